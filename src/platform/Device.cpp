@@ -1,0 +1,10 @@
+#include "platform/Device.h"
+
+namespace Quorvane {
+
+DeviceInfo& Device() {
+    static DeviceInfo info;
+    return info;
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,20 @@
+#pragma once
+// Where the game keeps things on disk. Everything here can be redirected through
+// environment settings so that tests and headless runs never touch a player's files.
+#include <filesystem>
+
+namespace Quorvane::Paths {
+
+// The player's data folder: $QUORVANE_DATA_HOME, else $XDG_DATA_HOME/quorvane-match3,
+// else ~/.local/share/quorvane-match3. Created on first use.
+std::filesystem::path UserDataDir();
+
+// The built-in content folder ("data/"): $QUORVANE_DATA_DIR, else the data/ folder next
+// to the running executable, else ./data.
+std::filesystem::path ContentDir();
+
+// Overrides for tests; an empty path restores the default lookup.
+void SetUserDataDirForTesting(const std::filesystem::path& dir);
+void SetContentDirForTesting(const std::filesystem::path& dir);
+
+}  // namespace Quorvane::Paths
