@@ -1,0 +1,85 @@
+#include "engine/PlayerPrefs.h"
+
+#include <mutex>
+
+#include "engine/SqliteKeyValueStore.h"
+
+namespace Quorvane {
+namespace {
+
+// Settings are read from the main thread, but loaders finishing on other threads may save
+// too; one lock keeps the store and its replacement consistent.
+struct Current {
+    std::mutex mutex;
+    std::unique_ptr<KeyValueStore> store;
+    SqliteKeyValueStore::ErrorSink errorSink;
+};
+
+Current& TheCurrent() {
+    static Current current;
+    return current;
+}
+
+template <typename Action>
+auto WithStore(Action action) {
+    Current& current = TheCurrent();
+    std::lock_guard lock(current.mutex);
+    if (!current.store) {
+        current.store = std::make_unique<SqliteKeyValueStore>(Paths::UserDataDir(), current.errorSink);
+    }
+    return action(*current.store);
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    WithStore([&](KeyValueStore& store) { store.SetInt(key, value); });
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    WithStore([&](KeyValueStore& store) { store.SetFloat(key, value); });
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    WithStore([&](KeyValueStore& store) { store.SetString(key, value); });
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return WithStore([&](KeyValueStore& store) { return store.GetInt(key, defaultValue); });
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return WithStore([&](KeyValueStore& store) { return store.GetFloat(key, defaultValue); });
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return WithStore([&](KeyValueStore& store) { return store.GetString(key, defaultValue); });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return WithStore([&](KeyValueStore& store) { return store.HasKey(key); });
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    WithStore([&](KeyValueStore& store) { store.DeleteKey(key); });
+}
+
+void PlayerPrefs::DeleteAll() {
+    WithStore([](KeyValueStore& store) { store.DeleteAll(); });
+}
+
+void PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
+    Current& current = TheCurrent();
+    std::lock_guard lock(current.mutex);
+    current.store = std::move(store);
+}
+
+void PlayerPrefs::SetErrorSink(std::function<void(const std::string&)> errorSink) {
+    Current& current = TheCurrent();
+    std::lock_guard lock(current.mutex);
+    current.errorSink = std::move(errorSink);
+    if (auto* file = dynamic_cast<SqliteKeyValueStore*>(current.store.get()))
+        file->SetErrorSink(current.errorSink);
+}
+
+}  // namespace Quorvane
