@@ -1,0 +1,54 @@
+#include "framework/UserKeyStore.h"
+
+#include "engine/PlayerPrefs.h"
+
+namespace Quorvane {
+
+void UserKeyStore::SetUID(std::string uid) {
+    _strUID = std::move(uid);
+}
+
+std::string UserKeyStore::GetKeyByUID(std::string_view key) {
+    std::string stored;
+    stored.reserve(_strUID.size() + 1 + key.size());
+    stored.append(_strUID).append("_").append(key);
+    return stored;
+}
+
+void UserKeyStore::SetInt(std::string_view key, int value) {
+    PlayerPrefs::SetInt(GetKeyByUID(key), value);
+}
+
+void UserKeyStore::SetFloat(std::string_view key, float value) {
+    PlayerPrefs::SetFloat(GetKeyByUID(key), value);
+}
+
+void UserKeyStore::SetString(std::string_view key, std::string_view value) {
+    PlayerPrefs::SetString(GetKeyByUID(key), value);
+}
+
+int UserKeyStore::GetInt(std::string_view key) {
+    return PlayerPrefs::GetInt(GetKeyByUID(key));
+}
+
+int UserKeyStore::GetInt(std::string_view key, int defaultValue) {
+    return PlayerPrefs::GetInt(GetKeyByUID(key), defaultValue);
+}
+
+float UserKeyStore::GetFloat(std::string_view key) {
+    return PlayerPrefs::GetFloat(GetKeyByUID(key));
+}
+
+float UserKeyStore::GetFloat(std::string_view key, float defaultValue) {
+    return PlayerPrefs::GetFloat(GetKeyByUID(key), defaultValue);
+}
+
+std::string UserKeyStore::GetString(std::string_view key) {
+    return PlayerPrefs::GetString(GetKeyByUID(key));
+}
+
+std::string UserKeyStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return PlayerPrefs::GetString(GetKeyByUID(key), defaultValue);
+}
+
+}  // namespace Quorvane

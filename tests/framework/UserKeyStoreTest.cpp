@@ -1,0 +1,69 @@
+#include "framework/UserKeyStore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/MemoryKeyValueStore.h"
+#include "engine/PlayerPrefs.h"
+
+namespace Quorvane {
+namespace {
+
+class UserKeyStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+        UserKeyStore::SetUID("");
+    }
+    void TearDown() override {
+        UserKeyStore::SetUID("");
+        // Left on a memory store so that no later test can reach the player's file.
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+    }
+};
+
+TEST_F(UserKeyStoreTest, WithoutAUidEveryKeyIsStoredBehindALeadingUnderscore) {
+    EXPECT_EQ(UserKeyStore::GetKeyByUID("coin"), "_coin");
+    UserKeyStore::SetInt("coin", 30);
+    UserKeyStore::SetFloat("volume", 0.5f);
+    UserKeyStore::SetString("fbToken", "token");
+    EXPECT_EQ(PlayerPrefs::GetInt("_coin"), 30);
+    EXPECT_EQ(PlayerPrefs::GetFloat("_volume"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("_fbToken"), "token");
+    EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
+
+    EXPECT_EQ(UserKeyStore::GetInt("coin"), 30);
+    EXPECT_EQ(UserKeyStore::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(UserKeyStore::GetString("fbToken"), "token");
+}
+
+TEST_F(UserKeyStoreTest, AfterSetUidKeysAreStoredAsUidUnderscoreKey) {
+    UserKeyStore::SetInt("gid", 3);
+    UserKeyStore::SetUID("1234");
+    EXPECT_EQ(UserKeyStore::GetKeyByUID("gid"), "1234_gid");
+    EXPECT_EQ(UserKeyStore::GetInt("gid", 1), 1) << "another user's progress is not visible";
+    UserKeyStore::SetInt("gid", 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("1234_gid"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("_gid"), 3);
+
+    UserKeyStore::SetUID("");
+    EXPECT_EQ(UserKeyStore::GetInt("gid"), 3);
+}
+
+TEST_F(UserKeyStoreTest, MissingOrMistypedKeysReadAsTheDefault) {
+    EXPECT_EQ(UserKeyStore::GetInt("carid"), 0);
+    EXPECT_EQ(UserKeyStore::GetInt("carid", 1), 1);
+    EXPECT_EQ(UserKeyStore::GetFloat("speed"), 0.0f);
+    EXPECT_EQ(UserKeyStore::GetFloat("speed", 2.5f), 2.5f);
+    EXPECT_EQ(UserKeyStore::GetString("name"), "");
+    EXPECT_EQ(UserKeyStore::GetString("name", "LocalUser"), "LocalUser");
+
+    UserKeyStore::SetInt("name", 5);
+    EXPECT_EQ(UserKeyStore::GetString("name", "LocalUser"), "LocalUser");
+    EXPECT_EQ(UserKeyStore::GetFloat("name", 2.5f), 2.5f);
+    EXPECT_EQ(UserKeyStore::GetInt("name", 1), 5);
+}
+
+}  // namespace
+}  // namespace Quorvane
