@@ -4,11 +4,20 @@
 
 namespace Quorvane {
 
-enum class RuntimePlatform { LinuxPlayer, LinuxEditor, WindowsEditor, OSXEditor, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform {
+    LinuxPlayer,
+    LinuxEditor,
+    WindowsEditor,
+    OSXEditor,
+    WindowsPlayer,
+    OSXPlayer,
+    Android,
+    IPhonePlayer
+};
 
 struct DeviceInfo {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
-    std::string operatingSystem;  // free text, e.g. "Linux 6.1 Debian 12"
+    std::string operatingSystem;       // free text, e.g. "Linux 6.1 Debian 12"
     std::string language = "English";  // "Korean" or "English" and so on
     bool isDevelopmentBuild = false;
     std::string deviceUniqueIdentifier;

@@ -1,8 +1,8 @@
 #include "platform/Paths.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 namespace Quorvane::Paths {
 namespace {
@@ -47,7 +47,11 @@ std::filesystem::path ContentDir() {
     return std::filesystem::path("data");
 }
 
-void SetUserDataDirForTesting(const std::filesystem::path& dir) { g_userDataOverride = dir; }
-void SetContentDirForTesting(const std::filesystem::path& dir) { g_contentOverride = dir; }
+void SetUserDataDirForTesting(const std::filesystem::path& dir) {
+    g_userDataOverride = dir;
+}
+void SetContentDirForTesting(const std::filesystem::path& dir) {
+    g_contentOverride = dir;
+}
 
 }  // namespace Quorvane::Paths

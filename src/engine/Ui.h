@@ -1,0 +1,55 @@
+#pragma once
+// UI input: buttons with click listeners and opacity groups. A press on a button and a
+// release over the same button is a click. Only the topmost button under the pointer is
+// pressed (topmost by sorting layer, order in layer, then tree order, as drawn), and a
+// button under a group that is not interactable, or has no raycasts, never is.
+#include <functional>
+#include <vector>
+
+#include "engine/Colorable.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Quorvane {
+
+class Button : public Component {
+public:
+    Vec2 size{100, 40};  // the pressable rectangle, centred on the object, design units
+    bool interactable = true;
+
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    // Runs the listeners as a click would (tests, keyboard shortcuts).
+    void Click();
+    bool ContainsWorldPoint(Vec2 world) const;
+    // Interactable itself and under interactable, raycast-blocking groups.
+    bool IsInteractableInHierarchy() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+// Multiplies the opacity of everything drawn below it.
+class CanvasGroup : public Component, public Colorable {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    Color GetColor() const override { return Color{1, 1, 1, alpha}; }
+    void SetColor(Color c) override { alpha = c.a; }
+};
+
+class EventSystem {
+public:
+    // Engine: runs in the input phase.
+    static void DispatchPointer();
+    // True while the pointer pressed a button this touch; the board ignores such touches.
+    static bool IsPointerOverButton();
+    static Button* ButtonAt(Vec2 screen);
+};
+
+}  // namespace Quorvane

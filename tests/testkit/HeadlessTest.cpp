@@ -1,0 +1,45 @@
+#include "HeadlessTest.h"
+
+#include <unistd.h>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/Paths.h"
+
+namespace Quorvane::Testing {
+
+void HeadlessTest::SetUp() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    backend_ = backend.get();
+    EngineSettings settings;
+    settings.seed = seed;
+    Engine::Start(std::move(backend), settings);
+    EngineLog::SetSink([this](const std::string& m) { errors_.push_back(m); });
+    userData_ = std::filesystem::path(::testing::TempDir()) /
+                ("quorvane-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(userData_);
+    std::filesystem::create_directories(userData_);
+    Paths::SetUserDataDirForTesting(userData_);
+    Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
+}
+
+void HeadlessTest::TearDown() {
+    Engine::Shutdown();
+    EngineLog::SetSink(nullptr);
+    Paths::SetUserDataDirForTesting({});
+    Paths::SetContentDirForTesting({});
+    std::error_code ec;
+    std::filesystem::remove_all(userData_, ec);
+}
+
+void HeadlessTest::Step(int frames) {
+    for (int i = 0; i < frames; ++i) Engine::RunFrame();
+}
+
+void HeadlessTest::StepSeconds(double seconds) {
+    Step(static_cast<int>(std::llround(seconds / backend_->frameSeconds())));
+}
+
+}  // namespace Quorvane::Testing

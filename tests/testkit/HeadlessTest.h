@@ -1,0 +1,46 @@
+#pragma once
+// The harness every scene test uses: an engine on the headless backend with a fixed
+// 1/60 s frame, the source tree's content folder, a throw-away user data folder, and
+// helpers to step frames and inject pointer input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Math.h"
+
+namespace Quorvane::Testing {
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HeadlessBackend& backend() { return *backend_; }
+    void Step(int frames = 1);
+    // Steps frames until `seconds` of real time have passed on the fixed step.
+    void StepSeconds(double seconds);
+    // Steps until the condition holds; false when it did not within `maxFrames`.
+    template <class Pred>
+    bool StepUntil(Pred pred, int maxFrames = 6000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            Step();
+        }
+        return pred();
+    }
+    // Engine error messages seen during the test.
+    const std::vector<std::string>& errors() const { return errors_; }
+    const std::filesystem::path& userDataDir() const { return userData_; }
+
+    uint64_t seed = 20261223;
+
+private:
+    HeadlessBackend* backend_ = nullptr;
+    std::vector<std::string> errors_;
+    std::filesystem::path userData_;
+};
+
+}  // namespace Quorvane::Testing
