@@ -67,22 +67,22 @@ std::string FixedText(double value, int decimals) {
     return buf;
 }
 
-int SpecPrecision(std::string_view spec, int fallback) {
-    if (spec.size() <= 1) return fallback;
+int FormatPrecision(std::string_view fmt, int fallback) {
+    if (fmt.size() <= 1) return fallback;
     int n = 0;
-    for (char c : spec.substr(1)) {
-        if (c < '0' || c > '9') throw FormatError{"bad precision in \"" + std::string(spec) + "\""};
+    for (char c : fmt.substr(1)) {
+        if (c < '0' || c > '9') throw FormatError{"bad precision in \"" + std::string(fmt) + "\""};
         n = n * 10 + (c - '0');
-        if (n > 99) throw FormatError{"precision over 99 in \"" + std::string(spec) + "\""};
+        if (n > 99) throw FormatError{"precision over 99 in \"" + std::string(fmt) + "\""};
     }
     return n;
 }
 
 // "00" pads the integer part, "0.00" also fixes two decimals ('#' after the point: optional).
-bool CustomPattern(std::string_view spec, int& intDigits, int& fixedDecimals, int& optionalDecimals) {
+bool CustomPattern(std::string_view fmt, int& intDigits, int& fixedDecimals, int& optionalDecimals) {
     intDigits = fixedDecimals = optionalDecimals = 0;
-    const std::size_t point = spec.find('.');
-    const std::string_view head = spec.substr(0, point);
+    const std::size_t point = fmt.find('.');
+    const std::string_view head = fmt.substr(0, point);
     if (head.empty()) return false;
     for (char c : head) {
         if (c == '0') {
@@ -92,7 +92,7 @@ bool CustomPattern(std::string_view spec, int& intDigits, int& fixedDecimals, in
         }
     }
     if (point == std::string_view::npos) return true;
-    for (char c : spec.substr(point + 1)) {
+    for (char c : fmt.substr(point + 1)) {
         if (c == '0' && optionalDecimals == 0) {
             ++fixedDecimals;
         } else if (c == '#') {
@@ -124,11 +124,11 @@ std::string Custom(double value, int intDigits, int fixedDecimals, int optionalD
 }
 
 template <class I>
-std::string IntegerText(I value, std::string_view spec) {
-    if (spec.empty() || spec == "G" || spec == "g") return std::to_string(value);
-    const char kind = spec[0];
+std::string IntegerText(I value, std::string_view fmt) {
+    if (fmt.empty() || fmt == "G" || fmt == "g") return std::to_string(value);
+    const char kind = fmt[0];
     if (kind == 'D' || kind == 'd') {
-        const int width = SpecPrecision(spec, 0);
+        const int width = FormatPrecision(fmt, 0);
         const bool negative = value < 0;
         std::string digits = negative ? std::to_string(value).substr(1) : std::to_string(value);
         if (static_cast<int>(digits.size()) < width)
@@ -136,7 +136,7 @@ std::string IntegerText(I value, std::string_view spec) {
         return negative ? "-" + digits : digits;
     }
     if (kind == 'X' || kind == 'x') {
-        const int width = SpecPrecision(spec, 0);
+        const int width = FormatPrecision(fmt, 0);
         char buf[32];
         std::snprintf(buf, sizeof(buf), kind == 'X' ? "%" PRIX64 : "%" PRIx64,
                       static_cast<std::uint64_t>(value));
@@ -148,33 +148,33 @@ std::string IntegerText(I value, std::string_view spec) {
     return std::string();  // not an integer format: handled as a number below
 }
 
-std::string NumberText(double value, std::string_view spec, const std::string& defaultText) {
-    if (spec.empty() || spec == "G" || spec == "g" || spec == "R" || spec == "r") return defaultText;
-    const char kind = spec[0];
-    if (kind == 'F' || kind == 'f') return FixedText(value, SpecPrecision(spec, 2));
-    if (kind == 'N' || kind == 'n') return Grouped(FixedText(value, SpecPrecision(spec, 2)));
+std::string NumberText(double value, std::string_view fmt, const std::string& defaultText) {
+    if (fmt.empty() || fmt == "G" || fmt == "g" || fmt == "R" || fmt == "r") return defaultText;
+    const char kind = fmt[0];
+    if (kind == 'F' || kind == 'f') return FixedText(value, FormatPrecision(fmt, 2));
+    if (kind == 'N' || kind == 'n') return Grouped(FixedText(value, FormatPrecision(fmt, 2)));
     int intDigits = 0, fixedDecimals = 0, optionalDecimals = 0;
-    if (CustomPattern(spec, intDigits, fixedDecimals, optionalDecimals)) {
+    if (CustomPattern(fmt, intDigits, fixedDecimals, optionalDecimals)) {
         return Custom(value, intDigits, fixedDecimals, optionalDecimals);
     }
-    throw FormatError{"unsupported format \"" + std::string(spec) + "\""};
+    throw FormatError{"unsupported format \"" + std::string(fmt) + "\""};
 }
 
-std::string FormatValue(const FormatArg& arg, std::string_view spec) {
+std::string FormatValue(const FormatArg& arg, std::string_view fmt) {
     return std::visit(
         [&](const auto& v) -> std::string {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::string>) {
                 return v;  // text takes no format
             } else if constexpr (std::is_integral_v<V>) {
-                std::string text = IntegerText(v, spec);
+                std::string text = IntegerText(v, fmt);
                 if (!text.empty()) return text;
-                return NumberText(static_cast<double>(v), spec, std::to_string(v));
+                return NumberText(static_cast<double>(v), fmt, std::to_string(v));
             } else {
-                if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd' || spec[0] == 'X' || spec[0] == 'x')) {
-                    throw FormatError{"format \"" + std::string(spec) + "\" needs a whole number"};
+                if (!fmt.empty() && (fmt[0] == 'D' || fmt[0] == 'd' || fmt[0] == 'X' || fmt[0] == 'x')) {
+                    throw FormatError{"format \"" + std::string(fmt) + "\" needs a whole number"};
                 }
-                return NumberText(static_cast<double>(v), spec, ObjectDump::Text(v));
+                return NumberText(static_cast<double>(v), fmt, ObjectDump::Text(v));
             }
         },
         arg.value());
@@ -231,11 +231,11 @@ void Compose(std::string& out, std::string_view format, std::span<const FormatAr
             alignment = left ? -width : width;
             SkipSpaces(format, i);
         }
-        std::string_view spec;
+        std::string_view fmt;
         if (i < format.size() && format[i] == ':') {
             const std::size_t start = ++i;
             while (i < format.size() && format[i] != '}') ++i;
-            spec = format.substr(start, i - start);
+            fmt = format.substr(start, i - start);
         }
         if (i >= format.size() || format[i] != '}') throw FormatError{"unclosed '{'"};
         ++i;
@@ -244,7 +244,7 @@ void Compose(std::string& out, std::string_view format, std::span<const FormatAr
                               std::to_string(args.size()) + " given"};
         }
 
-        const std::string text = FormatValue(args[index], spec);
+        const std::string text = FormatValue(args[index], fmt);
         const auto width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         const std::size_t pad = text.size() < width ? width - text.size() : 0;
         if (alignment > 0) out.append(pad, ' ');
