@@ -1,0 +1,62 @@
+// One engine frame with 200 live objects, 50 running routines and 50 tweens, on the
+// headless backend. Reports heap allocations per frame once the scene has settled.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+namespace {
+using namespace Quorvane;
+
+struct Spinner : Component {
+    float angle = 0;
+    void Update() override { angle += 1; }
+};
+
+Routine Blink(Handle<GameObject> self) {
+    for (;;) {
+        co_await Seconds(0.1f);
+        if (!self) co_return;
+        self->SetLocalRotationZ(self->localRotationZ() + 1);
+        co_await NextFrame();
+    }
+}
+
+void BuildScene() {
+    GameObject* board = GameObject::Create("board");
+    for (int i = 0; i < 199; ++i) {
+        GameObject* chip = GameObject::Create("chip", board);
+        chip->SetLocalPosition({static_cast<float>(i % 12) * 56, static_cast<float>(i / 12) * 56});
+        chip->AddComponent<SpriteRenderer>()->sprite = "ChipRed";
+        chip->AddComponent<Spinner>();
+        if (i < 50) chip->StartRoutine(Blink(chip));
+        if (i >= 50 && i < 100)
+            Tweens::Scale(chip, 1.2f, 0.3f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Engine::Start(std::make_unique<HeadlessBackend>());
+    BuildScene();
+    for (int i = 0; i < 120; ++i) Engine::RunFrame();  // settle buffers
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        Engine::RunFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["objects"] = static_cast<double>(Object::LiveCount());
+    state.counters["routines"] = static_cast<double>(Routines::Count());
+    state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
+    Engine::Shutdown();
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
