@@ -10,7 +10,8 @@
 // Main thread only: UseStringBuilder shares one builder between all callers.
 //
 // The scene-object helpers (InstantiateSceneObject, SetTransformState, SetLayerObjAndChild,
-// SetOrderInLayerObjAndChild, AutoGUIResize, ToJsonFromResources) live with the scene code.
+// SetOrderInLayerObjAndChild, AutoGUIResize, ToJsonFromResources) are defined in
+// UtilityScene.cpp, next to the scene code they use.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -25,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Math.h"
 #include "framework/Debug.h"
 #include "framework/ObjectDump.h"
 
@@ -87,8 +89,36 @@ private:
     Value _value;
 };
 
+class GameObject;
+
 class Utility {
 public:
+    // --- scene objects (UtilityScene.cpp)
+    // Clones the named object template under the parent with SetTransformState.
+    static GameObject* InstantiateSceneObject(const std::string& templateName, GameObject* parent);
+    // Makes the node a child of the parent with local scale (1, 1, 1) and position (0, 0, 0).
+    static void SetTransformState(GameObject* node, GameObject* parent);
+    // Sets the named object layer on the object and all its descendants.
+    static void SetLayerObjAndChild(GameObject* object, const std::string& layerName);
+    // Sets the order in layer of every renderer in the object and its descendants, inactive ones too.
+    static void SetOrderInLayerObjAndChild(GameObject* object, int order);
+    // The debug GUI's scale for a 757.33 × 426.67 canvas filling the screen.
+    static Vec2 AutoGUIResize();
+    // Loads the built-in text resource at the path and overwrites the target's fields from its JSON;
+    // false (and an error logged) when the resource is missing or malformed.
+    template <class T>
+    static bool ToJsonFromResources(T& target, const std::string& path) {
+        auto text = ResourceText(path);
+        if (!text) return false;
+        try {
+            nlohmann::json::parse(*text).get_to(target);
+            return true;
+        } catch (const std::exception& e) {
+            ReportResourceError(path, e.what());
+            return false;
+        }
+    }
+
     // --- the shared formatter
     // The builder every formatted message goes through.
     static std::string& stringBuilder();
@@ -315,6 +345,8 @@ private:
         copy.resize(n);
         return copy;
     }
+    static std::optional<std::string> ResourceText(const std::string& path);
+    static void ReportResourceError(const std::string& path, const std::string& what);
 };
 
 }  // namespace Quorvane
