@@ -103,11 +103,11 @@ TEST_F(SingletonTest, AScenePoolSkipsItemsWhoseObjectWasDestroyed) {
     pool.Release(b);
     GameObject::DestroyImmediate(a->gameObject());
     EXPECT_EQ(pool.Get("ToastTemplate"), b);
-    Toast* fresh = pool.Get("ToastTemplate");
-    EXPECT_NE(fresh, b);
+    Handle<Toast> fresh = pool.Get("ToastTemplate");
+    EXPECT_NE(fresh.Get(), b);
     pool.DestroyAll();
     Step();
-    EXPECT_FALSE(Handle<Toast>(fresh));
+    EXPECT_FALSE(fresh);
     pool.Clear();
 }
 
