@@ -5,6 +5,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/MemoryKeyValueStore.h"
+#include "engine/PlayerPrefs.h"
+#include "framework/Debug.h"
+#include "framework/FrameworkHooks.h"
 #include "platform/Paths.h"
 
 namespace Quorvane::Testing {
@@ -15,7 +19,13 @@ void HeadlessTest::SetUp() {
     EngineSettings settings;
     settings.seed = seed;
     Engine::Start(std::move(backend), settings);
-    EngineLog::SetSink([this](const std::string& m) { errors_.push_back(m); });
+    FrameworkHooks::Install();
+    Debug::ResetForTesting();
+    // Errors from the engine and the game both arrive here, through the log facade.
+    Debug::SetConsoleSink([this](LogType type, const std::string& message, const std::string&) {
+        if (type == LogType::Error || type == LogType::Exception) errors_.push_back(message);
+    });
+    PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
     userData_ = std::filesystem::path(::testing::TempDir()) /
                 ("quorvane-test-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -28,6 +38,9 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     Engine::Shutdown();
     EngineLog::SetSink(nullptr);
+    Debug::SetConsoleSink(nullptr);
+    Debug::ResetForTesting();
+    PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
     Paths::SetUserDataDirForTesting({});
     Paths::SetContentDirForTesting({});
     std::error_code ec;
