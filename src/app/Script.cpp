@@ -1,0 +1,113 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace Quorvane::App {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool ToInt(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ToSeconds(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+struct CommandShape {
+    const char* name;
+    ScriptCommand::Kind kind;
+    std::size_t arguments;
+    const char* usage;
+};
+
+constexpr CommandShape kCommands[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1, "wait SECONDS"},
+    {"frames", ScriptCommand::Kind::Frames, 1, "frames COUNT"},
+    {"stable", ScriptCommand::Kind::Stable, 0, "stable"},
+    {"swap", ScriptCommand::Kind::Swap, 4, "swap X1 Y1 X2 Y2"},
+    {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
+    {"dump", ScriptCommand::Kind::Dump, 0, "dump"},
+    {"end", ScriptCommand::Kind::End, 0, "end"},
+};
+
+}  // namespace
+
+ScriptParseResult ParseScript(std::istream& in) {
+    ScriptParseResult result;
+    Script script;
+    std::string raw;
+    int lineNumber = 0;
+    auto fail = [&](std::string message) {
+        result.error = ScriptError{lineNumber, std::move(message)};
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        auto words = Words(raw);
+        if (words.empty()) continue;
+        const CommandShape* shape = nullptr;
+        for (const auto& c : kCommands)
+            if (words[0] == c.name) shape = &c;
+        if (!shape) return fail("unknown command '" + words[0] + "'");
+        if (words.size() - 1 != shape->arguments) return fail(std::string("expected '") + shape->usage + "'");
+        ScriptCommand command;
+        command.kind = shape->kind;
+        command.line = lineNumber;
+        switch (shape->kind) {
+            case ScriptCommand::Kind::Wait:
+                if (!ToSeconds(words[1], command.seconds))
+                    return fail("'" + words[1] + "' is not a number of seconds");
+                break;
+            case ScriptCommand::Kind::Frames:
+                if (!ToInt(words[1], command.frames) || command.frames < 0)
+                    return fail("'" + words[1] + "' is not a number of frames");
+                break;
+            case ScriptCommand::Kind::Swap:
+            case ScriptCommand::Kind::Tap: {
+                int* targets[] = {&command.x1, &command.y1, &command.x2, &command.y2};
+                for (std::size_t i = 1; i < words.size(); ++i)
+                    if (!ToInt(words[i], *targets[i - 1]))
+                        return fail("'" + words[i] + "' is not a board position");
+                break;
+            }
+            default:
+                break;
+        }
+        script.commands.push_back(command);
+    }
+    result.script = std::move(script);
+    return result;
+}
+
+ScriptParseResult ParseScript(const std::string& text) {
+    std::istringstream in(text);
+    return ParseScript(in);
+}
+
+std::optional<ScriptError> CheckPositions(const Script& script, int width, int height) {
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    for (const auto& c : script.commands) {
+        const bool swap = c.kind == ScriptCommand::Kind::Swap;
+        if (c.kind != ScriptCommand::Kind::Tap && !swap) continue;
+        if (!inside(c.x1, c.y1) || (swap && !inside(c.x2, c.y2))) {
+            return ScriptError{c.line, "position off the " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " board"};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace Quorvane::App

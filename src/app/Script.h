@@ -1,0 +1,52 @@
+#pragma once
+// Scripted input for headless runs: one command per line, '#' starts a comment.
+//
+//   wait S              S seconds of game time pass, frame by frame
+//   frames N            N frames pass
+//   stable              frames pass until the level accepts input (or has ended) and the
+//                       board has been still for more than 0.6 s of real time
+//   swap X1 Y1 X2 Y2    touch on (X1, Y1), drag onto (X2, Y2) on the next frame, release
+//   tap X Y             touch begins and ends on the cell
+//   dump                write a state record to the trace
+//   end                 stop
+//
+// Positions are board coordinates: x from the left, y from the bottom.
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quorvane::App {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Stable, Swap, Tap, Dump, End };
+    Kind kind = Kind::End;
+    int line = 0;
+    double seconds = 0;  // wait
+    int frames = 0;      // frames
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+    std::string ToString() const { return "script line " + std::to_string(line) + ": " + message; }
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+// The whole script, or the first error (naming its line).
+struct ScriptParseResult {
+    std::optional<Script> script;
+    std::optional<ScriptError> error;
+};
+
+ScriptParseResult ParseScript(std::istream& in);
+ScriptParseResult ParseScript(const std::string& text);
+
+// The first command that names a cell outside a width × height board.
+std::optional<ScriptError> CheckPositions(const Script& script, int width, int height);
+
+}  // namespace Quorvane::App

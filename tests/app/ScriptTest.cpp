@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+namespace Quorvane::App {
+namespace {
+
+TEST(Script, CommandsCommentsAndBlankLinesParseInOrder) {
+    auto result = ParseScript(
+        "# opening\n"
+        "stable\n"
+        "\n"
+        "swap 3 4 3 5   # upwards\n"
+        "wait 0.25\n"
+        "frames 10\n"
+        "tap 0 0\n"
+        "dump\n"
+        "end\n");
+    ASSERT_TRUE(result.script) << result.error->ToString();
+    const auto& c = result.script->commands;
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Stable);
+    EXPECT_EQ(c[1].kind, ScriptCommand::Kind::Swap);
+    EXPECT_EQ(c[1].line, 4);
+    EXPECT_EQ(c[1].y2, 5);
+    EXPECT_DOUBLE_EQ(c[2].seconds, 0.25);
+    EXPECT_EQ(c[3].frames, 10);
+    EXPECT_EQ(c[6].kind, ScriptCommand::Kind::End);
+}
+
+TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"stable\njump 1 2\n", 2, "unknown command 'jump'"},
+        {"swap 1 2 3\n", 1, "expected 'swap X1 Y1 X2 Y2'"},
+        {"wait soon\n", 1, "not a number of seconds"},
+        {"wait -1\n", 1, "not a number of seconds"},
+        {"frames 2.5\n", 1, "not a number of frames"},
+        {"\n\ntap a 1\n", 3, "not a board position"},
+        {"dump now\n", 1, "expected 'dump'"},
+    };
+    for (const auto& c : cases) {
+        auto result = ParseScript(c.text);
+        ASSERT_TRUE(result.error) << c.text;
+        EXPECT_EQ(result.error->line, c.line) << c.text;
+        EXPECT_NE(result.error->message.find(c.says), std::string::npos) << result.error->message;
+        EXPECT_FALSE(result.script);
+    }
+}
+
+TEST(Script, PositionsOffTheBoardAreFoundWithTheirLine) {
+    auto result = ParseScript("tap 0 0\nswap 8 8 8 9\n");
+    ASSERT_TRUE(result.script);
+    EXPECT_FALSE(CheckPositions(*result.script, 9, 10));
+    auto error = CheckPositions(*result.script, 9, 9);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_EQ(error->ToString(), "script line 2: position off the 9 x 9 board");
+}
+
+}  // namespace
+}  // namespace Quorvane::App
