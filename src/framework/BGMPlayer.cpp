@@ -6,10 +6,6 @@
 
 namespace Quorvane {
 
-bool BGMPlayer::mute() const {
-    return audioSource && audioSource->mute();
-}
-
 void BGMPlayer::mute(bool bMute_) {
     if (!audioSource) return;
     audioSource->SetMute(bMute_);

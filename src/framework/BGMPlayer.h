@@ -9,7 +9,7 @@ class BGMPlayer : public SoundPlayerBase {
 public:
     // Reading gives the channel's flag. Setting it silences the channel at once; clearing it
     // starts the last requested track again.
-    bool mute() const override;
+    using SoundPlayerBase::mute;
     void mute(bool bMute_) override;
     // Loop on, full volume, the music registry.
     void QuorvanekAwake() override;
