@@ -190,15 +190,34 @@ void Apply(TweenData& t, GameObject* go, float progress) {
     const float e = Evaluate(t.ease, progress, t.overshoot, t.period);
     switch (t.property) {
         case Property::Position:
-        case Property::PositionX:
-        case Property::PositionY:
             go->SetPosition(Vec3::Lerp(t.from, t.to, e));
             break;
         case Property::LocalPosition:
-        case Property::LocalPositionX:
-        case Property::LocalPositionY:
             go->SetLocalPosition(Vec3::Lerp(t.from, t.to, e));
             break;
+        // One axis only, so that an x tween and a y tween can run on one object together.
+        case Property::PositionX:
+        case Property::PositionY: {
+            const Vec3 v = Vec3::Lerp(t.from, t.to, e);
+            Vec3 p = go->position();
+            if (t.property == Property::PositionX)
+                p.x = v.x;
+            else
+                p.y = v.y;
+            go->SetPosition(p);
+            break;
+        }
+        case Property::LocalPositionX:
+        case Property::LocalPositionY: {
+            const Vec3 v = Vec3::Lerp(t.from, t.to, e);
+            Vec3 p = go->localPosition();
+            if (t.property == Property::LocalPositionX)
+                p.x = v.x;
+            else
+                p.y = v.y;
+            go->SetLocalPosition(p);
+            break;
+        }
         case Property::Shake: {
             Vec3 p = t.from + ShakeOffset(t, progress);
             if (t.snapping) p = {std::round(p.x), std::round(p.y), p.z};

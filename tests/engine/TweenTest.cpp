@@ -122,3 +122,16 @@ TEST(Easing, EachCurveStartsAtZeroEndsAtOneAndHasItsShape) {
 
 }  // namespace
 }  // namespace Quorvane
+
+namespace Quorvane {
+namespace {
+TEST_F(TweenTest, AnXTweenAndAYTweenOnOneObjectEachMoveOnlyTheirAxis) {
+    GameObject* coin = GameObject::Create("coin");
+    Tweens::MoveX(coin, 300, 0.5f).SetEase(Ease::Linear);
+    Tweens::MoveY(coin, 200, 0.25f).SetEase(Ease::Linear);
+    Step(30);
+    EXPECT_FLOAT_EQ(coin->position().x, 300);
+    EXPECT_FLOAT_EQ(coin->position().y, 200);
+}
+}  // namespace
+}  // namespace Quorvane
