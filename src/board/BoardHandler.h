@@ -1,0 +1,126 @@
+#pragma once
+// The live board of a level. One per level scene; it registers itself as IngameLink::boardHandler.
+//
+//   grid        GetCell, GetNearCell, ChangePositionOfCell
+//   building    CreateBoard (from board_data), the decorations, MakeElementOnBoard / GetItem,
+//               the colour draws, RemoveBoard
+//   matching    MatchSolution, GetAvailableCellInSolution, BurstCell
+//   gravity     CheckAllGravity, IsStableBoard (once per frame each, allocation-free)
+//
+// The handler owns `board` (the cell map) and the board root object `boardObj`, under which every
+// cell and element lives; chips and obstacle pictures come from the pool of in-game effects and go
+// back to it when the board is removed.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardIngredient.h"
+#include "board/BoardPosition.h"
+#include "board/Side.h"
+#include "board/Solution.h"
+#include "board/level/BoardLayout.h"
+#include "board/level/LevelRecords.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace Quorvane {
+
+class Cell;
+class Element;
+class GameObject;
+class LevelProperty;
+
+class BoardHandler : public Component {
+public:
+    Board board;
+    Handle<GameObject> chipSelector;  // the selection marker of the swap control, hidden
+    Handle<GameObject> boardObj;      // the board root, made by CreateBoard
+    // The object the board root is made under: the level's root object. Unset, the handler's own.
+    Handle<GameObject> levelRoot;
+
+    // --- grid
+    // Null outside the 12 x 9 grid and at holes.
+    Cell* GetCell(int32_t x, int32_t y) const { return board.CellAt(x, y); }
+    Cell* GetCell(BoardPosition pos) const { return board.CellAt(pos.x, pos.y); }
+    Cell* GetNearCell(int32_t x, int32_t y, Side side) const {
+        return GetCell(x + SideOffsetX(side), y + SideOffsetY(side));
+    }
+    // Re-keys a cell that moved: the entry at `curPos` goes, `newCell` is stored at `newPos`.
+    // Neither form changes the cell's pos or any neighbour map.
+    void ChangePositionOfCell(BoardPosition curPos, BoardPosition newPos, Cell* newCell);
+    void ChangePositionOfCell(BoardPosition pos, Cell* newCell);
+
+    // --- building (BoardConstruction.cpp)
+    // Builds the board from `board_data`. A document the board cannot be built from is refused
+    // whole with a logged error; nothing happens for empty data.
+    void CreateBoard(std::string_view data);
+    // Returns every pooled object to the pool, destroys the board root with everything under it
+    // and forgets the cells and decorations.
+    void RemoveBoard();
+    // An element of `type` made on `cell` (child at its origin, unit scale) and initialised, which
+    // puts it in its slot; null when nothing can be made.
+    Element* MakeElementOnBoard(BoardIngredient type, Cell* cell);
+    Element* MakeElementOnBoard(BoardIngredient type, Cell* cell, int32_t level);
+    // A new object for an element type, from the template storage or the effect pool; null for
+    // None, Cell and values outside 2-24.
+    GameObject* GetItem(BoardIngredient type);
+    // Fills the 0 entries (random colours) of the start grid without ready matches and makes every
+    // grid chip, column by column from the bottom.
+    void GenerateRandomChipsWithoutMatch(BoardColorGrid& arr);
+    // The grid value, or 0 outside the grid.
+    static int32_t CheckBoardBoundaryOfChipID(const BoardColorGrid& arr, int32_t x, int32_t y);
+    // A colour number 1-6 drawn with the level's weights; 0 when no colour can be drawn.
+    int32_t GetRandomColorOfChip();
+    // A colour chip or a toy mouse drawn with the level's weights (a toy mouse is counted as
+    // generated); None when nothing can be drawn.
+    BoardIngredient GetRandomColorOfChipWithToyMouse();
+    // The decorations parsed from the document, placed right after CreateBoard in this order.
+    void CreateConveyor(const std::vector<ConveyorPath>& paths);
+    void CreateRotatingCell(const std::vector<RotationData>& list);
+    void CreateMovingCell(const std::vector<MovementData>& list);
+    void CreateBiscuit(const std::vector<BiscuitData>& list);
+
+    // --- matching (BoardMatching.cpp)
+    // Resolves an analysis: a match of three bursts its cells, a larger one merges its chips into
+    // the analysed cell; nothing for no solution (or a special one).
+    void MatchSolution(const Solution* solution_);
+    void MatchSolution(const std::optional<Solution>& solution_) {
+        MatchSolution(solution_ ? &*solution_ : nullptr);
+    }
+    // The cells of a match, in resolution order: the analysed cell (or the origin), the horizontal
+    // run right then left, the vertical run up then down, the square's other three cells.
+    std::vector<Cell*> GetAvailableCellInSolution(const Solution& solution_, bool bForHint,
+                                                  bool bUsingOriginPos_) const;
+    // Makes the special chip of a merged match on its analysed cell (ChipMerge.cpp).
+    void CreateSpecialBlock(const Solution& solution);
+    // Every destruction goes through here: the cell is burst, and with isToBurstAdjoiningCell_ its
+    // straight neighbours are knocked (which only cracks boxes). Cells mid-swap are skipped.
+    void BurstCell(Cell* cell_, bool isToBurstAdjoiningCell_, Side rollingDir_, bool bShowHighlight_);
+    void BurstCell(int32_t x_, int32_t y_, bool isToBurstAdjoiningCell_, Side rollingDir_,
+                   bool bShowHighlight_) {
+        BurstCell(GetCell(x_, y_), isToBurstAdjoiningCell_, rollingDir_, bShowHighlight_);
+    }
+
+    // --- gravity (BoardGravity.cpp)
+    // One gravity step for every cell whose chip rests and may fall: columns from the left, rows
+    // from the bottom.
+    void CheckAllGravity();
+    // Nothing swaps, rolls, falls or pops.
+    bool IsStableBoard() const;
+
+    // The running level's definition (IngameLink::levelProperty), or null.
+    static LevelProperty* levelProperty();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void BuildCell(const BoardCellData& data);
+    Cell* CreateCell(int32_t x, int32_t y);
+};
+
+}  // namespace Quorvane

@@ -1,0 +1,124 @@
+#include "board/BoardTemplates.h"
+
+#include <string>
+
+#include "board/Block.h"
+#include "board/Cell.h"
+#include "board/Chip.h"
+#include "board/Decoration.h"
+#include "board/GravityReactor.h"
+#include "board/MatchAnalyzer.h"
+#include "board/SpecialChip.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Templates.h"
+
+namespace Quorvane::BoardTemplates {
+namespace {
+
+// A child object "Picture" showing `sprite`; the element's own object stays at the cell's origin
+// while bounces and pops move the picture.
+SpriteRenderer* AddPicture(GameObject& object, const std::string& sprite, int orderInLayer = 0) {
+    GameObject* picture = GameObject::Create("Picture", &object);
+    auto* renderer = picture->AddComponent<SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->orderInLayer = orderInLayer;
+    return renderer;
+}
+
+template <class ElementType>
+void RegisterElement(const std::string& name, const std::string& sprite) {
+    Templates::Register(name, [sprite](GameObject& object) {
+        object.AddComponent<ElementType>();
+        AddPicture(object, sprite);
+    });
+}
+
+// A picture on its own: obstacle levels and effects.
+void RegisterPicture(const std::string& name, const std::string& sprite) {
+    Templates::Register(name, [sprite](GameObject& object) { AddPicture(object, sprite); });
+}
+
+}  // namespace
+
+void Register() {
+    // Colour chips (pooled).
+    for (const char* color : {"Red", "Yellow", "Green", "Cyan", "Blue", "Purple"}) {
+        const std::string name = std::string("Chip") + color;
+        RegisterElement<ColorChip>(name, name);
+    }
+    // Special chips (pooled); their kinds register their own templates under the same names.
+    for (const char* name : {"HorizontalBomb", "VerticalBomb", "RoundBomb", "RainbowBall", "ToyBall",
+                             "Firework1", "Firework2", "Firework3"})
+        RegisterElement<PlainSpecialChip>(name, name);
+
+    // Obstacle level pictures and the board's effects (pooled).
+    for (const char* name : {"Box1",
+                             "Box2",
+                             "Box3",
+                             "Box4",
+                             "Box5",
+                             "GrassTile1",
+                             "GrassTile2",
+                             "SpringJail1",
+                             "SpringJail2",
+                             "SpringJail3",
+                             "eff_roll_the_toy_ball",
+                             "eff_collecting_toy_mouse",
+                             "eff_burst_star_ingame",
+                             "eff_1x4",
+                             "eff_2x2",
+                             "eff_3x3",
+                             "eff_4x1",
+                             "eff_boxpop",
+                             "eff_grasspop",
+                             "eff_topui_collect",
+                             "eff_tile_highlight",
+                             "eff_hint_outline"})
+        RegisterPicture(name, name);
+
+    // Template storage kinds.
+    Templates::Register("Cell", [](GameObject& object) {
+        object.AddComponent<Cell>();
+        object.AddComponent<MatchAnalyzer>();
+        object.AddComponent<GravityReactor>();
+        AddPicture(object, "Cell", -100);
+    });
+    RegisterPicture("ChipSelector", "ChipSelector");
+    RegisterElement<ToyMouse>("ToyMouse", "ToyMouse");
+    RegisterElement<BringDownGoal>("BringDownGoal", "BringDownGoal");
+    // Obstacle holders: their pictures are the pooled level pictures.
+    Templates::Register("Box", [](GameObject& object) { object.AddComponent<Box>(); });
+    Templates::Register("SpringJail", [](GameObject& object) { object.AddComponent<SpringJail>(); });
+    Templates::Register("GrassTile", [](GameObject& object) { object.AddComponent<GrassTile>(); });
+    Templates::Register("Biscuit", [](GameObject& object) {
+        auto* biscuit = object.AddComponent<Biscuit>();
+        GameObject* body = GameObject::Create("Body", &object);
+        AddPicture(*body, "Biscuit");
+        biscuit->body = body;
+    });
+    RegisterElement<Conveyor>("Conveyor", "Conveyor");
+    RegisterPicture("ConveyorPortal", "ConveyorPortal");
+    RegisterElement<RotatingCell>("RotatingCell", "RotatingCell");
+    RegisterElement<MovingCell>("MovingCell", "MovingCell");
+}
+
+std::vector<TemplateStorageItem> TemplateStorageItems() {
+    using T = TemplateStorageType;
+    return {
+        {"ChipSelector", T::ChipSelector, "ui"},
+        {"Cell", T::Cell, "board"},
+        {"ToyMouse", T::ToyMouse, "chip"},
+        {"BringDownGoal", T::BringDownGoal, "decoration"},
+        {"Box", T::Box, "obstacle"},
+        {"SpringJail", T::SpringJail, "obstacle"},
+        {"GrassTile", T::GrassTile, "obstacle"},
+        {"Biscuit", T::Biscuit, "decoration"},
+        {"Conveyor", T::Conveyor, "decoration"},
+        {"ConveyorPortal", T::ConveyorPortal, "decoration"},
+        {"RotatingCell", T::RotatingCell, "decoration"},
+        {"MovingCell", T::MovingCell, "decoration"},
+    };
+}
+
+}  // namespace Quorvane::BoardTemplates

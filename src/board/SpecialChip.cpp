@@ -1,0 +1,15 @@
+#include "board/SpecialChip.h"
+
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "engine/Graphics.h"
+
+namespace Quorvane {
+
+void PlainSpecialChip::Initialize(BoardIngredient type_, Cell* cell) {
+    SpecialChip::Initialize(type_, cell);
+    if (SpriteRenderer* renderer = Sprite()) renderer->orderInLayer = Board::orderInLayerBasis;
+    if (cell) cell->SetChip(this);
+}
+
+}  // namespace Quorvane

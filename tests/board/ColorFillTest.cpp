@@ -1,0 +1,136 @@
+// The start board's colour fill: weighted draws, no ready match, and the rules that make it end.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "board/Cell.h"
+#include "board/Chip.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+
+namespace Quorvane::BoardTesting {
+namespace {
+
+using ColorFillTest = BoardTest;
+
+// Whether any colour chip of the board is in a line of three or a 2x2 square of one colour.
+bool HasReadyMatch(BoardTest& test, int width) {
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < Board::height; ++y) {
+            const BoardIngredient t = test.ChipAt(x, y) ? test.ChipAt(x, y)->type : BoardIngredient::None;
+            if (!IsColorChip(t)) continue;
+            const auto same = [&](int dx, int dy) {
+                Chip* other = test.ChipAt(x + dx, y + dy);
+                return other && other->type == t;
+            };
+            if ((same(1, 0) && same(2, 0)) || (same(0, 1) && same(0, 2)) ||
+                (same(1, 0) && same(0, 1) && same(1, 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> FullRows(int width, char c) {
+    return std::vector<std::string>(Board::height, std::string(static_cast<size_t>(width), c));
+}
+
+TEST_F(ColorFillTest, ThreeColoursFillAFullBoardWithoutAReadyMatch) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        Engine::random().Seed(seed);
+        handler().RemoveBoard();
+        level.ClearDatas();
+        Load(Picture(FullRows(12, '?')), "10,10,10,0,0,0,0,0");
+        ASSERT_FALSE(HasReadyMatch(*this, 12)) << "seed " << seed;
+        for (int x = 0; x < 12; ++x)
+            for (int y = 0; y < 9; ++y) {
+                const auto t = TypeAt(x, y);
+                ASSERT_TRUE(t == BoardIngredient::RedChip || t == BoardIngredient::YellowChip ||
+                            t == BoardIngredient::GreenChip);
+            }
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ColorFillTest, TwoEqualColoursFillTwoColumnsWithoutAReadyMatch) {
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        Engine::random().Seed(seed);
+        handler().RemoveBoard();
+        level.ClearDatas();
+        Load(Picture(FullRows(2, '?')), "50,50,0,0,0,0,0,0");
+        ASSERT_FALSE(HasReadyMatch(*this, 2)) << "seed " << seed;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ColorFillTest, RandomChipsDoNotLineUpWithFixedOnesOnAnySide) {
+    // Fixed pairs above, beside and below random cells: each random cell must avoid them.
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        Engine::random().Seed(seed);
+        handler().RemoveBoard();
+        level.ClearDatas();
+        Load(Picture({"rr?yy", "??r??", "?g?bb", "?g???", "r?yy?"}), "10,10,10,10,10,0,0,0");
+        ASSERT_FALSE(HasReadyMatch(*this, 5)) << "seed " << seed;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ColorFillTest, FixedColoursAreKeptAndEveryDrawHonoursTheWeights) {
+    Load(Picture(FullRows(6, '?'), {}), "0,0,0,5,5,5,0,0");
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 9; ++y) {
+            const int color = static_cast<int>(TypeAt(x, y)) - 7;
+            ASSERT_GE(color, 4);
+            ASSERT_LE(color, 6);
+        }
+    handler().RemoveBoard();
+    Load(Picture({"rgp"}));
+    EXPECT_EQ(TypeAt(0, 0), BoardIngredient::RedChip);
+    EXPECT_EQ(TypeAt(1, 0), BoardIngredient::GreenChip);
+    EXPECT_EQ(TypeAt(2, 0), BoardIngredient::PurpleChip);
+}
+
+TEST_F(ColorFillTest, TheLowerRightSquareGivesWayAfterOneHundredRedraws) {
+    // Only red can be drawn, and the random cell (0, 1) would close a red square with the fixed
+    // (0, 0), (1, 0), (1, 1): drawn 100 times over, it is red on the 101st draw.
+    Random expected = Engine::random();
+    Load(Picture({"?r", "rr"}), "20,0,0,0,0,0,0,0");
+    for (int i = 0; i < 101; ++i) expected.Range(0, 20);
+    EXPECT_EQ(Engine::random().NextUInt(), expected.NextUInt());
+    EXPECT_EQ(TypeAt(0, 1), BoardIngredient::RedChip);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ColorFillTest, ACellThatNoColourFitsTakesItsDrawAndSaysSo) {
+    // (2, 2) has a red pair on its left and a yellow pair below it; only red and yellow exist.
+    Load(Picture({"rr?", "..y", "..y"}), "50,50,0,0,0,0,0,0");
+    EXPECT_TRUE(TypeAt(2, 2) == BoardIngredient::RedChip || TypeAt(2, 2) == BoardIngredient::YellowChip);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("2x2"), std::string::npos) << errors()[0];
+}
+
+TEST_F(ColorFillTest, NoWeightsLeaveTheRandomCellsEmptyWithOneError) {
+    Load(Picture({"???", "r?r"}), "0,0,0,0,0,0,0,0");
+    EXPECT_EQ(TypeAt(0, 0), BoardIngredient::RedChip);
+    EXPECT_EQ(TypeAt(1, 0), BoardIngredient::None);
+    EXPECT_EQ(TypeAt(0, 1), BoardIngredient::None);
+    EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(ColorFillTest, WeightedDrawsWalkTheColoursInOrder) {
+    Load(Picture({"_"}), "0,0,7,0,0,0,0,0");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(handler().GetRandomColorOfChip(), 3);
+    level.dropChipProb = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(handler().GetRandomColorOfChip(), 0);
+    level.dropToyMouseProb = 5;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(handler().GetRandomColorOfChipWithToyMouse(), BoardIngredient::ToyMouse);
+    EXPECT_EQ(level.totalGeneratedToyMouse, 3);
+    EXPECT_EQ(level.generatedToyMouseOnBoard, 3);
+    level.dropToyMouseProb = 0;
+    EXPECT_EQ(handler().GetRandomColorOfChipWithToyMouse(), BoardIngredient::None);
+    EXPECT_EQ(handler().CheckBoardBoundaryOfChipID(BoardColorGrid{}, -1, 0), 0);
+    EXPECT_EQ(handler().CheckBoardBoundaryOfChipID(BoardColorGrid{}, 12, 0), 0);
+}
+
+}  // namespace
+}  // namespace Quorvane::BoardTesting
