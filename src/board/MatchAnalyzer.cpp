@@ -38,6 +38,7 @@ bool MatchAnalyzer::CanICountForSameColor(int32_t x, int32_t y) const {
 }
 
 std::optional<Solution> MatchAnalyzer::AnalyzeMatchSolution(int32_t originX_, int32_t originY_) const {
+    ++analysisCount;
     const Cell* self = cell.Get();
     if (!self || !self->GetChip() || !self->IsMatchable()) return std::nullopt;
     const Chip* mine = self->GetChip();

@@ -17,6 +17,8 @@ class Cell;
 class MatchAnalyzer : public Component {
 public:
     Handle<Cell> cell;
+    // How many analyses this cell has run (traces and tests follow cascades with it).
+    mutable uint32_t analysisCount = 0;
 
     // The match through this cell's chip: a square, a line (or L, T, cross), a special chip that can
     // be fired from here, or nothing. The origin is handed through to the solution.

@@ -41,6 +41,19 @@ std::string Picture(const std::vector<std::string>& rows, const std::map<char, s
     return text;
 }
 
+namespace {
+
+Routine MainLoopGravity(BoardTest* test, Handle<BoardHandler> handler) {
+    for (;;) {
+        if (test->runGravity) {
+            if (BoardHandler* board = handler.Get()) board->CheckAllGravity();
+        }
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
 void BoardTest::SetUp() {
     HeadlessTest::SetUp();
     BoardTemplates::Register();
@@ -49,6 +62,7 @@ void BoardTest::SetUp() {
     levelRoot = root;
     root->AddComponent<TemplateStorage>()->Configure(BoardTemplates::TemplateStorageItems());
     handler_ = root->AddComponent<BoardHandler>();
+    root->StartRoutine(MainLoopGravity(this, handler_));
     IngameLink::levelProperty = &level;
     IngameLink::ComboCount = 0;
     listener_ = SoundManager::AddListener([this](SoundEvent event) {
@@ -99,10 +113,9 @@ Chip* BoardTest::PutChip(int x, int y, BoardIngredient type) {
 }
 
 void BoardTest::GravityFrame(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        handler().CheckAllGravity();
-        Step();
-    }
+    runGravity = true;
+    Step(frames);
+    runGravity = false;
 }
 
 bool BoardTest::SettleBoard(int maxFrames) {

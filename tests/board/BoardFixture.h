@@ -10,6 +10,8 @@
 
 #include "HeadlessTest.h"
 #include "board/BoardHandler.h"
+#include "board/IngameLink.h"
+#include "board/MatchAnalyzer.h"
 #include "board/level/LevelProperty.h"
 
 namespace Quorvane {
@@ -49,8 +51,10 @@ public:
     Chip* PutChip(int x, int y, BoardIngredient type);
     // Steps until the board is stable and no generator cell is empty (at most `maxFrames`).
     bool SettleBoard(int maxFrames = 3000);
-    // Runs the main loop's part of a frame: one gravity pass, then the engine frame.
+    // Steps frames with the main loop's gravity pass on: CheckAllGravity once per frame, from a
+    // routine, as the level's main loop calls it. Plain Step() leaves gravity off.
     void GravityFrame(int frames = 1);
+    bool runGravity = false;
 
     // Effect sounds played since the test began, in order.
     std::vector<std::string> effects;
