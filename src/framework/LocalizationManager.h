@@ -1,0 +1,38 @@
+#pragma once
+// The language the game shows its texts in.
+//
+// The language is chosen once, on the first start, from the device's language and kept in the
+// device's key-value store under "localLang" (no user prefix: it belongs to the device, not to
+// a player). Later starts take the stored code whatever the device says. Changing it at run
+// time affects the texts looked up afterwards only; nothing already on screen is redrawn.
+//
+// Main thread only.
+#include "framework/Singleton.h"
+#include "framework/SystemLanguage.h"
+
+namespace Quorvane {
+
+class LocalizationManager : public Singleton<LocalizationManager> {
+public:
+    // The stored code when "localLang" is absent.
+    static constexpr int NOT_STORED = -999;
+
+    // Start-up: the stored language, or on the first start the device's, which is then stored.
+    void Initialize();
+    // Makes the language current and stores it under "localLang".
+    void SetCurrentLanuage(SystemLanguage language_);
+    void SetCurrentLanuage(int nLanguage_);
+    // The current language code. Before a language is chosen: the stored one (read afresh on
+    // every call), or, with nothing stored, English, which is then chosen and stored.
+    int GetCurrentLanguage();
+
+    // Back to "no language chosen" (tests only; the store is left alone).
+    void ResetForTesting() { _systemLanguage = static_cast<int>(SystemLanguage::Unknown); }
+
+private:
+    static int StoredLanguage();
+
+    int _systemLanguage = static_cast<int>(SystemLanguage::Unknown);
+};
+
+}  // namespace Quorvane
