@@ -1,0 +1,244 @@
+#include "framework/TableManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <string_view>
+
+#include "engine/Resources.h"
+#include "framework/Debug.h"
+#include "framework/LocalizationManager.h"
+#include "framework/TypeName.h"
+
+namespace Quorvane {
+namespace {
+
+using Json = nlohmann::json;
+
+TableManager::TextAssetSource& assetSource() {
+    static TableManager::TextAssetSource source;
+    return source;
+}
+
+std::optional<std::string> ReadTextAsset(const std::string& name) {
+    if (assetSource()) return assetSource()(name);
+    return Resources::LoadText(std::string(TableManager::JSON_FOLDER) + "/" + name);
+}
+
+// --- columns: a key the row lacks keeps the row's default; a key of the wrong kind is an error.
+
+bool ReadInt(const Json& row, const char* key, int32_t& out, std::string& problem) {
+    auto it = row.find(key);
+    if (it == row.end()) return true;
+    bool fits = false;
+    if (it->is_number_unsigned()) {
+        fits = it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    } else if (it->is_number_integer()) {
+        const int64_t v = it->get<int64_t>();
+        fits = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    }
+    if (!fits) {
+        problem = std::string("\"") + key + "\" is not a 32-bit whole number: " + it->dump();
+        return false;
+    }
+    out = static_cast<int32_t>(it->get<int64_t>());
+    return true;
+}
+
+bool ReadString(const Json& row, const char* key, std::string& out, std::string& problem) {
+    auto it = row.find(key);
+    if (it == row.end()) return true;
+    if (!it->is_string()) {
+        problem = std::string("\"") + key + "\" is not a text: " + it->dump();
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool ReadRow(const Json& j, Table_configRow& row, std::string& problem) {
+    return ReadInt(j, "id", row.id, problem) && ReadInt(j, "value", row.value, problem);
+}
+
+bool ReadRow(const Json& j, Table_shopRow& row, std::string& problem) {
+    return ReadInt(j, "id", row.id, problem) && ReadInt(j, "price_cash_aos", row.price_cash_aos, problem) &&
+           ReadInt(j, "price_cash_ios", row.price_cash_ios, problem);
+}
+
+bool ReadRow(const Json& j, Table_stringtableRow& row, std::string& problem) {
+    return ReadInt(j, "id", row.id, problem) && ReadString(j, "Korean", row.Korean, problem) &&
+           ReadString(j, "English", row.English, problem);
+}
+
+// The whole document, or none with `problem` saying where it went wrong.
+template <class T>
+std::optional<T> ParseTable(const std::string& text, std::string& problem) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::exception& e) {
+        problem = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        problem = "the document is not a JSON object";
+        return std::nullopt;
+    }
+    auto list = document.find(T::LIST_KEY);
+    if (list == document.end() || !list->is_array()) {
+        problem = std::string("the document has no array \"") + T::LIST_KEY + "\"";
+        return std::nullopt;
+    }
+    T table;
+    table.rows().reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json& j = (*list)[i];
+        const std::string where = std::string(T::LIST_KEY) + "[" + std::to_string(i) + "]";
+        if (!j.is_object()) {
+            problem = where + " is not a JSON object";
+            return std::nullopt;
+        }
+        typename T::Row row;
+        std::string column;
+        if (!ReadRow(j, row, column)) {
+            auto id = j.find("id");
+            const std::string idText =
+                (id != j.end() && id->is_number_integer()) ? " (id " + id->dump() + ")" : std::string();
+            problem = where + idText + ": " + column;
+            return std::nullopt;
+        }
+        table.rows().push_back(std::move(row));
+    }
+    return table;
+}
+
+// Builds the id map; the first id seen twice logs and ends the indexing.
+template <class T>
+bool Reflection(T& table) {
+    auto& index = table.index();
+    index.clear();
+    const auto& rows = table.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!index.emplace(rows[i].id, i).second) {
+            Debug::LogError(std::string("[") + T::ROW_NAME +
+                            "] class have same id = " + std::to_string(rows[i].id));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string StackTraceInfo(const std::source_location& caller) {
+    return Debug::CallerName(caller.function_name()) + " (at " + caller.file_name() + ":" +
+           std::to_string(caller.line()) + ")";
+}
+
+template <class T>
+const typename T::Row* Lookup(const T& table, int id, const char* tableName,
+                              const std::source_location& caller) {
+    auto it = table.index().find(id);
+    const typename T::Row* row = it == table.index().end() ? nullptr : &table.rows()[it->second];
+    if (id != 0 && (id == TableManager::EMPTY || row)) return row;
+    Debug::LogError(std::string(tableName) + " is null [ id = " + std::to_string(id) +
+                    ", \nStackTraceInfo\n" + StackTraceInfo(caller));
+    return row;
+}
+
+}  // namespace
+
+// --- rows
+
+std::string Table_stringtableRow::GetLocalString() const {
+    switch (static_cast<SystemLanguage>(LocalizationManager::Instance().GetCurrentLanguage())) {
+        case SystemLanguage::English:
+            return English;
+        case SystemLanguage::Korean:
+            return Korean;
+        default:
+            Debug::LogError("언어에 맞는 스트링 테이블이 없습니다");
+            return {};
+    }
+}
+
+std::string Table_shopRow::GetPriceCash() const {
+    return price_cash_aos_ref ? price_cash_aos_ref->GetLocalString() : std::string();
+}
+
+void Table_shop::SetReference(const TableManager& tables_) {
+    for (Table_shopRow& row : listshopRow) {
+        row.price_cash_aos_ref = tables_.GetstringtableRow(row.price_cash_aos);
+        row.price_cash_ios_ref = tables_.GetstringtableRow(row.price_cash_ios);
+    }
+}
+
+// --- loading
+
+void TableManager::SetTextAssetSource(TextAssetSource source_) {
+    assetSource() = std::move(source_);
+}
+
+template <class T>
+std::optional<T> TableManager::LoadData() const {
+    std::string name = ShortTypeName<T>();
+    if (std::string_view(name).starts_with("Table_")) name.erase(0, 6);
+    std::optional<std::string> text = ReadTextAsset(name);
+    if (!text) {
+        Debug::LogError("txtJson is null", std::string(JSON_FOLDER) + "/" + name);
+        return std::nullopt;
+    }
+    std::string problem;
+    std::optional<T> table = ParseTable<T>(*text, problem);
+    if (!table) Debug::LogError(name + ".json  Parse error[" + JSON_VALIDATOR_URL + "]", problem);
+    return table;
+}
+
+template std::optional<Table_config> TableManager::LoadData<Table_config>() const;
+template std::optional<Table_shop> TableManager::LoadData<Table_shop>() const;
+template std::optional<Table_stringtable> TableManager::LoadData<Table_stringtable>() const;
+
+bool TableManager::LoadAllData(DelegateLoadComplete del_) {
+    if (_bLoadComplete) return true;
+    delegateLoadComplete = std::move(del_);
+
+    // Every document is read before giving up, so one start-up reports every broken one.
+    std::optional<Table_config> loadedConfig = LoadData<Table_config>();
+    std::optional<Table_shop> loadedShop = LoadData<Table_shop>();
+    std::optional<Table_stringtable> loadedStrings = LoadData<Table_stringtable>();
+    if (!loadedConfig || !loadedShop || !loadedStrings) return false;
+    if (!Reflection(*loadedConfig) || !Reflection(*loadedShop) || !Reflection(*loadedStrings)) return false;
+
+    // All three are good: only now do they replace what was loaded before.
+    config = std::move(*loadedConfig);
+    shop = std::move(*loadedShop);
+    stringtable = std::move(*loadedStrings);
+    shop.SetReference(*this);
+    config.Init();
+    shop.Init();
+    stringtable.Init();
+    OnComplete();
+    return true;
+}
+
+void TableManager::OnComplete() {
+    if (!delegateLoadComplete) return;
+    _bLoadComplete = true;
+    DelegateLoadComplete callback = std::move(delegateLoadComplete);
+    delegateLoadComplete = nullptr;
+    callback();
+}
+
+// --- lookups
+
+const Table_configRow* TableManager::GetconfigRow(int id_, std::source_location caller_) const {
+    return Lookup(config, id_, "Table_config", caller_);
+}
+
+const Table_shopRow* TableManager::GetshopRow(int id_, std::source_location caller_) const {
+    return Lookup(shop, id_, "Table_shop", caller_);
+}
+
+const Table_stringtableRow* TableManager::GetstringtableRow(int id_, std::source_location caller_) const {
+    return Lookup(stringtable, id_, "Table_stringtable", caller_);
+}
+
+}  // namespace Quorvane
