@@ -1,0 +1,140 @@
+#include "framework/PopupTemplates.h"
+
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Templates.h"
+#include "engine/Ui.h"
+#include "framework/AnimatorPopup.h"
+#include "framework/LocalizationText.h"
+#include "framework/PopupCommon.h"
+#include "framework/PopupShop.h"
+#include "framework/TableManager.h"
+
+namespace Quorvane::PopupTemplates {
+namespace {
+
+constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};  // the panel's brown outline
+constexpr float kScreenCover = 4000;          // wider and taller than any screen in design units
+constexpr int kShopTitle = 27;                // string-table id of the shop's title
+
+struct ButtonParts {
+    Button* button;
+    LocalizationText* label;
+};
+
+ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position, Vec2 size) {
+    Image* picture = AddPicture(parent, name, "ui_button", size.x, size.y);
+    GameObject* object = picture->gameObject();
+    object->SetLocalPosition(position);
+    auto* button = object->AddComponent<Button>();
+    button->size = size;
+    LocalizationText* label = AddText(*object, "Label", "", size.y * 0.45f);
+    return {button, label};
+}
+
+// A label bound to the string table gets its text here, with the template, in the language
+// current when the popup is built; without loaded tables it stays empty.
+void BindLabel(LocalizationText& label, int stringId) {
+    if (TableManager::HasInstance()) {
+        const Table_stringtable& table = TableManager::Instance()->Getstringtable();
+        if (auto it = table.dicstringtableRow.find(stringId); it != table.dicstringtableRow.end())
+            label.SetText(table.liststringtableRow[it->second].GetLocalString());
+    }
+    label.stringTableID = stringId;
+}
+
+void BuildPopupCommon(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    AddDim(root);
+    GameObject* small = AddPicture(root, "SmallFrame", "ui_panel", 500, 270)->gameObject();
+    GameObject* large = AddPicture(root, "LargeFrame", "ui_panel", 470, 360)->gameObject();
+    large->SetActive(false);
+
+    LocalizationText* desc = AddText(root, "Desc", "", 26);
+    desc->color = kInk;
+
+    ButtonParts close = AddButton(root, "CloseButton", {228.5f, 112.5f, 0}, {44, 44});
+    close.label->SetText("X");
+    ButtonParts one = AddButton(root, "OneButton", {0, -80, 0}, {160, 48});
+    ButtonParts left = AddButton(root, "LeftButton", {-49, -65, 0}, {92, 44});
+    ButtonParts right = AddButton(root, "RightButton", {51, -65, 0}, {92, 44});
+    left.button->gameObject()->SetActive(false);
+    right.button->gameObject()->SetActive(false);
+
+    auto* popup = root.AddComponent<PopupCommon>();
+    popup->smallObject = small;
+    popup->largeObject = large;
+    popup->descText = desc;
+    popup->closeButton = close.button;
+    popup->oneButton = one.button;
+    popup->oneButtonText = one.label;
+    popup->leftButton = left.button;
+    popup->leftButtonText = left.label;
+    popup->rightButton = right.button;
+    popup->rightButtonText = right.label;
+}
+
+void BuildPopupShop(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    AddDim(root);
+    GameObject* panel = AddPicture(root, "Panel", "ui_panel", 420, 300)->gameObject();
+
+    LocalizationText* title = AddText(*panel, "Title", "", 30);
+    title->gameObject()->SetLocalPosition({0, 105, 0});
+    title->color = kInk;
+    BindLabel(*title, kShopTitle);
+    Image* sprite = AddPicture(*panel, "Sprite", "ui_coin", 96, 96);
+    sprite->gameObject()->SetLocalPosition({0, 25, 0});
+    ButtonParts cancel = AddButton(*panel, "ButtonCancel", {-90, -95, 0}, {150, 48});
+    BindLabel(*cancel.label, Table_stringtableRow::CANCEL);
+    ButtonParts apply = AddButton(*panel, "ButtonApply", {90, -95, 0}, {150, 48});
+    BindLabel(*apply.label, Table_stringtableRow::OK);
+
+    auto* animator = root.AddComponent<PopupAnimator>();
+    animator->scaleTarget = panel;
+    auto* popup = root.AddComponent<PopupShop>();
+    popup->animatorRoot = animator;
+    popup->buttonApply = apply.button;
+    popup->buttonCancel = cancel.button;
+    popup->sprite = sprite;
+}
+
+void RegisterOnce(const std::string& name, Templates::Builder builder) {
+    if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
+}
+
+}  // namespace
+
+void RegisterFrameworkTemplates() {
+    RegisterOnce("PopupCommon", &BuildPopupCommon);
+    RegisterOnce("PopupShop", &BuildPopupShop);
+}
+
+GameObject* AddDim(GameObject& root) {
+    Image* dim = AddPicture(root, "Dim", "", kScreenCover, kScreenCover);
+    dim->color = Color::Black().WithAlpha(DIM_ALPHA);
+    dim->gameObject()->AddComponent<Button>()->size = {kScreenCover, kScreenCover};
+    return dim->gameObject();
+}
+
+Image* AddPicture(GameObject& parent, const std::string& name, const std::string& picture, float width,
+                  float height) {
+    GameObject* object = GameObject::Create(name, &parent);
+    auto* image = object->AddComponent<Image>();
+    image->sprite = picture;
+    image->size = {width, height};
+    image->SetSortingLayer(SORTING_LAYER);
+    return image;
+}
+
+LocalizationText* AddText(GameObject& parent, const std::string& name, const std::string& text,
+                          float fontSize) {
+    GameObject* object = GameObject::Create(name, &parent);
+    auto* label = object->AddComponent<LocalizationText>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->SetSortingLayer(SORTING_LAYER);
+    return label;
+}
+
+}  // namespace Quorvane::PopupTemplates

@@ -1,0 +1,38 @@
+#pragma once
+// The object templates of the framework's own popups, built in code from the UI basics of the
+// art (ui_panel, ui_button, ui_coin) and texts.
+//
+// Every popup template follows the same drawing rules, and the game's popups should too:
+//   - all its pictures and texts are in the sorting layer "Popup" with order 0, so that the
+//     manager's child order alone decides which popup is on top;
+//   - its first child is "Dim": a screen-covering dark picture with a button that has no
+//     listener, so that a touch anywhere outside the panel stops at the popup and never reaches
+//     the buttons or the board beneath it.
+#include <string>
+
+namespace Quorvane {
+
+class GameObject;
+class Image;
+class LocalizationText;
+
+namespace PopupTemplates {
+
+inline constexpr const char* SORTING_LAYER = "Popup";
+inline constexpr float DIM_ALPHA = 0.6f;
+
+// Registers "PopupCommon" and "PopupShop", each unless a template of that name exists already.
+void RegisterFrameworkTemplates();
+
+// --- pieces for popup templates
+// The screen-covering "Dim" child.
+GameObject* AddDim(GameObject& root);
+// A picture child; a zero size keeps the picture's own size.
+Image* AddPicture(GameObject& parent, const std::string& name, const std::string& picture, float width,
+                  float height);
+// A text child in the popup's layer.
+LocalizationText* AddText(GameObject& parent, const std::string& name, const std::string& text,
+                          float fontSize);
+
+}  // namespace PopupTemplates
+}  // namespace Quorvane
