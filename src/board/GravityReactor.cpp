@@ -101,19 +101,20 @@ bool GravityReactor::Slide(bool isLeft) {
     if (!moving) return false;
     Cell* target = isLeft ? GetNearCellDropDownLeft() : GetNearCellDropDownRight();
     if (!target) return false;
+    const bool droppable = IsDroppableCell(target);
+    const Chip* there = target->GetChip();
+    const bool fallingThere = there && there->isDropping;
+    if (!droppable && !fallingThere) return false;
+    // Only now walk the column above: a full resting board never pays for it.
     const GravityReactor* targetReactor = target->gravityReactor.Get();
-    const bool shadowed = targetReactor && targetReactor->IsShadowedCell();
-    if (IsDroppableCell(target) && !shadowed) {
+    if (targetReactor && targetReactor->IsShadowedCell()) return false;
+    if (droppable) {
         moving->markOfDiagonalMove = isLeft ? -1 : +1;
         MoveChipTo(*target, *moving);
-        return true;
+    } else {
+        Drop();  // wait in place behind the chip falling there
     }
-    const Chip* there = target->GetChip();
-    if (there && there->isDropping && !shadowed) {
-        Drop();
-        return true;
-    }
-    return false;
+    return true;
 }
 
 void GravityReactor::MoveChipTo(Cell& target, Chip& moving) {
@@ -155,18 +156,19 @@ Routine GravityReactor::PlayDrop() {
     const Handle<Chip> moving = first;
     isRunningDown = true;
 
-    GameObject* object = first->gameObject();
-    const Vec3 start = object->position();
-    const Vec3 target = self->gameObject()->position();
-    Vec3 dir{Sign(target.x - start.x), Sign(target.y - start.y), 0};
+    // The direction is fixed at the start; the target is the cell wherever it is now (the chip is
+    // its child, so a cell that moves carries the fall along).
+    const Vec3 from = first->gameObject()->position();
+    const Vec3 to = self->gameObject()->position();
+    Vec3 dir{Sign(to.x - from.x), Sign(to.y - from.y), 0};
     const float length = dir.Length();
     if (length > 0) dir = dir * (1.0f / length);
 
     // At least one frame passes, also for a chip that waits in place or moves without falling.
     for (;;) {
         Chip* current = moving.Get();
-        object = current ? current->gameObject() : nullptr;
-        if (object && object->position().y > target.y) {
+        GameObject* object = current ? current->gameObject() : nullptr;
+        if (object && object->position().y > self->gameObject()->position().y) {
             current->dropSpeed =
                 std::min(current->dropSpeed + acceleration * Time::deltaTime(), limitDropSpeed);
             object->SetPosition(object->position() + dir * (current->dropSpeed * Time::deltaTime()));
@@ -179,7 +181,7 @@ Routine GravityReactor::PlayDrop() {
             isRunningDown = false;
             co_return;
         }
-        if (current->gameObject()->position().y <= target.y) break;
+        if (current->gameObject()->position().y <= self->gameObject()->position().y) break;
     }
     moving.Get()->gameObject()->SetLocalPosition({0, 0, 0});
     isRunningDown = false;
