@@ -116,19 +116,7 @@ Routine PopupAnimator::WaitPlayedThrough(Handle<PopupAnimator> animator_, std::f
 
 void AnimatorPopup::Show() {
     ShowState();
-    PopupBusyBlocker::Raise(BUSY_REASON, false, BUSY_DELAY);
-    Handle<AnimatorPopup> self(this);
-    if (PopupAnimator* animator = animatorRoot.Get()) {
-        animator->Play(POPUP_SHOW_ANIMATION_NAME, [self] {
-            // A popup hidden while it was still showing does not finish showing.
-            if (self && self->bNowShow)
-                self->OnShow();
-            else
-                PopupBusyBlocker::Lower(BUSY_REASON);
-        });
-    } else {
-        StartRoutine(NextFrameShow(self));
-    }
+    Animate(POPUP_SHOW_ANIMATION_NAME, true);
 }
 
 void AnimatorPopup::OnShow() {
@@ -139,19 +127,7 @@ void AnimatorPopup::OnShow() {
 void AnimatorPopup::Hide() {
     if (IsHide()) return;
     bNowShow = false;
-    PopupBusyBlocker::Raise(BUSY_REASON, false, BUSY_DELAY);
-    Handle<AnimatorPopup> self(this);
-    if (PopupAnimator* animator = animatorRoot.Get()) {
-        animator->Play(POPUP_HIDE_ANIMATION_NAME, [self] {
-            // Shown again, or hidden at once, while the hide played: that hiding is over.
-            if (self && !self->bNowShow && self->gameObject()->activeSelf())
-                self->OnHide();
-            else
-                PopupBusyBlocker::Lower(BUSY_REASON);
-        });
-    } else {
-        StartRoutine(NextFrameHide(self));
-    }
+    Animate(POPUP_HIDE_ANIMATION_NAME, false);
 }
 
 void AnimatorPopup::OnHide() {
@@ -159,14 +135,30 @@ void AnimatorPopup::OnHide() {
     AbstractPopup::OnHide();
 }
 
-Routine AnimatorPopup::NextFrameShow(Handle<AnimatorPopup> popup_) {
-    co_await NextFrame();
-    if (popup_) popup_->OnShow();
+void AnimatorPopup::Animate(const char* strState_, bool bShowing_) {
+    PopupBusyBlocker::Raise(BUSY_REASON, false, BUSY_DELAY);
+    Handle<AnimatorPopup> self(this);
+    if (PopupAnimator* animator = animatorRoot.Get())
+        animator->Play(strState_, [self, bShowing_] { Finish(self, bShowing_); });
+    else
+        StartRoutine(FinishNextFrame(self, bShowing_));
 }
 
-Routine AnimatorPopup::NextFrameHide(Handle<AnimatorPopup> popup_) {
+void AnimatorPopup::Finish(Handle<AnimatorPopup> popup_, bool bShowing_) {
+    AnimatorPopup* popup = popup_.Get();
+    // A popup hidden while it was still showing does not finish showing; one shown again, or
+    // hidden at once, while its hide played has nothing left to hide.
+    if (popup && bShowing_ && popup->bNowShow)
+        popup->OnShow();
+    else if (popup && !bShowing_ && !popup->bNowShow && popup->gameObject()->activeSelf())
+        popup->OnHide();
+    else
+        PopupBusyBlocker::Lower(BUSY_REASON);
+}
+
+Routine AnimatorPopup::FinishNextFrame(Handle<AnimatorPopup> popup_, bool bShowing_) {
     co_await NextFrame();
-    if (popup_) popup_->OnHide();
+    Finish(popup_, bShowing_);
 }
 
 }  // namespace Quorvane

@@ -99,8 +99,11 @@ public:
     void OnHide() override;
 
 private:
-    static Routine NextFrameShow(Handle<AnimatorPopup> popup_);
-    static Routine NextFrameHide(Handle<AnimatorPopup> popup_);
+    // Raises the blocker and plays the state (or waits a frame without an animator), then
+    // finishes showing or hiding.
+    void Animate(const char* strState_, bool bShowing_);
+    static void Finish(Handle<AnimatorPopup> popup_, bool bShowing_);
+    static Routine FinishNextFrame(Handle<AnimatorPopup> popup_, bool bShowing_);
 };
 
 }  // namespace Quorvane
