@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessTest.h"
@@ -70,6 +71,26 @@ protected:
     std::vector<std::vector<int>> AllIds() const {
         return {Ids(tables->GetAllconfigRow()), Ids(tables->GetAllshopRow()),
                 Ids(tables->GetAllstringtableRow())};
+    }
+
+    // Loads the good documents, then tries again with one table's document replaced: the
+    // second load must fail, run no callback and keep every table as the first load left it.
+    // What the failed load logged.
+    std::vector<Logged> FailedReload(const std::string& table, const std::string& document) {
+        UseGoodDocuments();
+        EXPECT_TRUE(tables->LoadAllData(nullptr));
+        const auto before = AllIds();
+        logged.clear();
+
+        documents[table] = document;
+        bool completed = false;
+        EXPECT_FALSE(tables->LoadAllData([&] { completed = true; }));
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(tables->isLoadComplete());
+        EXPECT_EQ(AllIds(), before);
+        const Table_shopRow* shopRow = tables->GetshopRow(1);
+        EXPECT_TRUE(shopRow && shopRow->GetPriceCash() == "$0.99") << "references still point at live rows";
+        return std::exchange(logged, {});
     }
 
     TableManager* tables = nullptr;
@@ -190,21 +211,9 @@ TEST_F(TableTest, ADuplicateIdStopsTheLoadAndKeepsTheTablesLoadedBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        UseGoodDocuments();
-        ASSERT_TRUE(tables->LoadAllData(nullptr));
-        const auto before = AllIds();
-        logged.clear();
-
-        documents[c.table] = c.document;
-        bool completed = false;
-        EXPECT_FALSE(tables->LoadAllData([&] { completed = true; }));
-        EXPECT_FALSE(completed);
-        EXPECT_FALSE(tables->isLoadComplete());
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0].message, c.error);
-        EXPECT_EQ(AllIds(), before);
-        ASSERT_NE(tables->GetshopRow(1), nullptr);
-        EXPECT_EQ(tables->GetshopRow(1)->GetPriceCash(), "$0.99") << "references still point at live rows";
+        const std::vector<Logged> errors = FailedReload(c.table, c.document);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].message, c.error);
     }
 }
 
@@ -231,21 +240,11 @@ TEST_F(TableTest, AMalformedDocumentIsNamedWithItsRowAndLosesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        UseGoodDocuments();
-        ASSERT_TRUE(tables->LoadAllData(nullptr));
-        const auto before = AllIds();
-        logged.clear();
-
-        documents[c.table] = c.document;
-        bool completed = false;
-        EXPECT_FALSE(tables->LoadAllData([&] { completed = true; }));
-        EXPECT_FALSE(completed);
-        EXPECT_FALSE(tables->isLoadComplete());
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0].message,
+        const std::vector<Logged> errors = FailedReload(c.table, c.document);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].message,
                   std::string(c.table) + ".json  Parse error[" + TableManager::JSON_VALIDATOR_URL + "]");
-        EXPECT_NE(logged[0].context.find(c.where), std::string::npos) << logged[0].context;
-        EXPECT_EQ(AllIds(), before);
+        EXPECT_NE(errors[0].context.find(c.where), std::string::npos) << errors[0].context;
     }
 }
 
