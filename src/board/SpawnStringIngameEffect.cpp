@@ -59,6 +59,16 @@ std::string_view SpawnStringIngameEffect::Get(IngameEffectType type) {
     return kSpawnStringType[static_cast<size_t>(value)];
 }
 
+const std::map<int32_t, std::string_view>& SpawnStringIngameEffect::dicSpawnStringType() {
+    static const std::map<int32_t, std::string_view> names = [] {
+        std::map<int32_t, std::string_view> built;
+        for (size_t i = 0; i < kSpawnStringType.size(); ++i)
+            built.emplace(static_cast<int32_t>(i), kSpawnStringType[i]);
+        return built;
+    }();
+    return names;
+}
+
 SpawnPool* SpawnStringIngameEffect::Pool() {
     return PoolManager::Get(poolName);
 }

@@ -2,6 +2,8 @@
 // The pool of in-game effects ("IngameEffects") by effect type: the template name of each type and
 // spawning and returning its objects. The level scene creates the pool at the level start and
 // destroys it at teardown; without it nothing spawns (an error is logged) and despawning hides.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,8 @@ class SpawnStringIngameEffect {
 public:
     static constexpr const char* poolName = "IngameEffects";
 
+    // Every type's number and its template name, built once when first asked for.
+    static const std::map<int32_t, std::string_view>& dicSpawnStringType();
     // The template name of `type` ("ChipRed" for RedChip), or "" for a number without a name.
     static std::string_view Get(IngameEffectType type);
     // A pooled object of that template, active, parked under the pool; null (error logged) when

@@ -13,8 +13,10 @@
 #include "board/SpawnStringIngameEffect.h"
 #include "board/SpecialChip.h"
 #include "board/TemplateStorage.h"
+#include "board/level/LevelDocument.h"
 #include "engine/GameObject.h"
 #include "engine/Pool.h"
+#include "engine/Resources.h"
 
 namespace Quorvane::BoardTesting {
 namespace {
@@ -184,6 +186,8 @@ TEST(SpawnStringIngameEffectTest, NamesEveryTypeAndNothingOutsideTheTable) {
     EXPECT_EQ(SpawnStringIngameEffect::Get(IngameEffectType::EffHighlightCell), "eff_tile_highlight");
     EXPECT_EQ(SpawnStringIngameEffect::Get(IngameEffectType::ToastMessageShuffle), "ToastMessageShuffle");
     EXPECT_EQ(SpawnStringIngameEffect::Get(static_cast<IngameEffectType>(38)), "");
+    EXPECT_EQ(SpawnStringIngameEffect::dicSpawnStringType().size(), 38u);
+    EXPECT_EQ(SpawnStringIngameEffect::dicSpawnStringType().at(27), "eff_1x4");
     EXPECT_EQ(SpawnStringIngameEffect::Get(static_cast<IngameEffectType>(-1)), "");
 }
 
@@ -238,6 +242,34 @@ TEST_F(RegistryTest, TheBoardHandlerMakesAHiddenChipSelectorWhenItStarts) {
     ASSERT_NE(selector, nullptr);
     EXPECT_FALSE(selector->activeSelf());
     EXPECT_EQ(selector->parent(), handler().gameObject());
+}
+
+}  // namespace
+}  // namespace Quorvane::BoardTesting
+
+namespace Quorvane::BoardTesting {
+namespace {
+
+TEST_F(ConstructionTest, TheShippedLevelsBuildAndSettleWithoutAnError) {
+    for (int gid = 1; gid <= 4; ++gid) {
+        SCOPED_TRACE(gid);
+        const auto text = Resources::LoadText("LevelJson/" + std::to_string(gid));
+        ASSERT_TRUE(text.has_value());
+        const LevelDocumentResult document = ParseLevelDocument(*text);
+        ASSERT_TRUE(document.IsOk()) << document.Error().ToString();
+        handler().RemoveBoard();
+        level.ClearDatas();
+        const PacketGameInfo& info = document.Value().info;
+        Load(info.board_data, info.drop_data, info.clear_condition, info.system_data, info.mission_data);
+        ASSERT_NE(handler().boardObj.Get(), nullptr);
+        ASSERT_TRUE(SettleBoard());
+        for (const auto& handle : handler().board.cells) {
+            Cell* cell = handle.Get();
+            if (!cell || cell->isFixed) continue;
+            EXPECT_NE(cell->GetChip(), nullptr) << cell->gameObject()->name();
+        }
+        EXPECT_TRUE(errors().empty()) << errors().front();
+    }
 }
 
 }  // namespace
