@@ -1,0 +1,51 @@
+#pragma once
+// Hints and shuffles: the moves the player could make, the outline of one of them after five still
+// seconds, and the rearrangement of the colour chips when no move is left.
+//
+// IngameManager owns these as its operations FindSolutions, FindTheSolution, ShowHint and Shuffle
+// and delegates to the functions here: it starts the two routines on itself (keeping the hint loop's
+// handle in routineHintLoop) and hands in what they need of the level. Both routines hold the board
+// by handle, remember the board root they began on and end quietly once it is gone or replaced, so
+// a teardown in the middle of a shuffle touches nothing.
+#include <functional>
+#include <vector>
+
+#include "board/Solution.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Quorvane {
+
+class BoardHandler;
+class Cell;
+class GameObject;
+
+// --- finding moves
+// Every move on the board, in three passes: each cell against itself (matches already standing and
+// special chips that count by themselves, each reported twice), every horizontal swap, every
+// vertical swap. Duplicates are kept. The board is the same afterwards; nothing is allocated but
+// the list (the second form reuses the caller's list, clearing it first).
+std::vector<Solution> FindSolutions(BoardHandler& boardHandler);
+void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_);
+
+// Tries one swap on the live board: skipped when either cell is missing, holds an obstacle in its
+// base slot or anything in its layered slot; otherwise the two chips trade places, each cell is
+// analysed with the other as the origin of its new chip, what is found is appended (A's, then B's)
+// and the chips are put back. No frame passes, nothing moves on screen, no sound plays, nothing is
+// allocated beyond the appended solutions.
+void FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solutions_);
+
+// --- routines
+// The hint loop: after every five seconds of a still board, while `isRunning_` says the level accepts
+// input, outlines the cells of one move picked at random for two seconds. Never ends by itself;
+// stop it through its handle (or it ends when the board goes).
+Routine ShowHintRoutine(Handle<BoardHandler> boardHandler, std::function<bool()> isRunning_);
+
+// The shuffle check: ends at once when a move exists. Otherwise shows the shuffle toast under
+// `toastParent` (the HUD's object), rearranges the colour chips until a move exists (at most 1001
+// rearrangements, all within this frame), slides the chips into their new cells, resolves the
+// matches the rearrangement made, waits for a still board and checks again in a new run owned by
+// the board handler.
+Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toastParent);
+
+}  // namespace Quorvane
