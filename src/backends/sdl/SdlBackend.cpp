@@ -1,0 +1,250 @@
+#include "backends/sdl/SdlBackend.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "backends/sdl/PngFile.h"
+#include "backends/sdl/SdlAudio.h"
+#include "engine/Log.h"
+#include "platform/Device.h"
+#include "platform/Paths.h"
+
+namespace Quorvane {
+namespace {
+
+// What the device tells about itself: the operating system and the player's language.
+void DescribeDevice() {
+    DeviceInfo& device = Device();
+    const std::string platform = SDL_GetPlatform();
+    if (platform == "Windows")
+        device.platform = RuntimePlatform::WindowsPlayer;
+    else if (platform == "Mac OS X")
+        device.platform = RuntimePlatform::OSXPlayer;
+    else if (platform == "Android")
+        device.platform = RuntimePlatform::Android;
+    else if (platform == "iOS")
+        device.platform = RuntimePlatform::IPhonePlayer;
+    else
+        device.platform = RuntimePlatform::LinuxPlayer;
+    std::string os = platform;
+    struct utsname name;
+    if (uname(&name) == 0) os += std::string(" ") + name.release;
+    device.operatingSystem = os;
+
+    static const std::pair<const char*, const char*> kLanguages[] = {
+        {"ko", "Korean"}, {"en", "English"}, {"ja", "Japanese"},   {"zh", "Chinese"}, {"fr", "French"},
+        {"de", "German"}, {"es", "Spanish"}, {"pt", "Portuguese"}, {"it", "Italian"}, {"ru", "Russian"}};
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language)
+            for (const auto& [code, language] : kLanguages)
+                if (std::strcmp(locales[0].language, code) == 0) device.language = language;
+        SDL_free(locales);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowSettings& settings) {
+    // A touch is reported once, as a finger; the mouse events SDL makes up for it are ignored.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, settings.title.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        EngineLog::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->videoStarted_ = true;
+    backend->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, settings.size.width, settings.size.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!backend->window_) {
+        EngineLog::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!settings.softwareRenderer)
+        backend->sdlRenderer_ =
+            SDL_CreateRenderer(backend->window_, -1,
+                               SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!backend->sdlRenderer_) {
+        backend->sdlRenderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+        backend->software_ = true;
+    }
+    if (!backend->sdlRenderer_) {
+        EngineLog::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(backend->sdlRenderer_, &info) == 0)
+        backend->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    backend->drawing_ = std::make_unique<SdlRenderer>(
+        backend->sdlRenderer_, settings.artFolder.empty() ? Paths::ContentDir() / "art" : settings.artFolder);
+    backend->UpdateScreen();
+    backend->audio_ = OpenAudioDevice();
+    DescribeDevice();
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    // Answers still owed go out as no, so no one waits for a box that is gone.
+    for (auto& [answer, yes] : answers_)
+        if (answer) answer(false);
+    drawing_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    audio_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 ? info.name : "";
+}
+
+void SdlBackend::UpdateScreen() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) screen_ = {w, h};
+    drawing_->SetScreen(screen_);
+}
+
+double SdlBackend::WaitNextFrame(int targetFrameRate) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastFrame_ == 0) {
+        lastFrame_ = SDL_GetPerformanceCounter();
+        return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
+    }
+    if (targetFrameRate > 0) {
+        // Sleep most of the way, then wait out the last two milliseconds more finely.
+        const double period = 1.0 / targetFrameRate;
+        for (;;) {
+            const double left =
+                period - static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / frequency;
+            if (left <= 0) break;
+            SDL_Delay(left > 0.002 ? static_cast<Uint32>((left - 0.001) * 1000.0) : 0);
+        }
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - lastFrame_) / frequency;
+    lastFrame_ = now;
+    return seconds;
+}
+
+int SdlBackend::FingerIndex(SDL_FingerID finger, bool assign) {
+    for (const auto& [id, index] : fingers_)
+        if (id == finger) return index;
+    if (!assign) return -1;
+    int index = 0;  // the smallest free one
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == index; }))
+        ++index;
+    fingers_.push_back({finger, index});
+    return index;
+}
+
+void SdlBackend::CancelPointers(std::vector<PointerEvent>& events) {
+    for (const auto& [id, index] : fingers_) events.push_back({PointerEvent::Kind::Cancel, {}, true, index});
+    fingers_.clear();
+    if (mouseHeld_) events.push_back({PointerEvent::Kind::Cancel, {}, false, 0});
+    mouseHeld_ = false;
+}
+
+void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
+    auto answers = std::move(answers_);
+    answers_.clear();
+    for (auto& [answer, yes] : answers)
+        if (answer) answer(yes);
+
+    const float height = static_cast<float>(screen_.height);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPointers(events);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawing_->ForgetTextures();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseHeld_) break;
+                mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+                events.push_back({mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                                  {static_cast<float>(e.button.x), height - static_cast<float>(e.button.y)},
+                                  false,
+                                  0});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                events.push_back({PointerEvent::Kind::Move,
+                                  {static_cast<float>(e.motion.x), height - static_cast<float>(e.motion.y)},
+                                  false,
+                                  0});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int finger = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (finger < 0) break;  // a finger that went down before we looked
+                const Vec2 at{e.tfinger.x * static_cast<float>(screen_.width), (1.0f - e.tfinger.y) * height};
+                const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                           : PointerEvent::Kind::Move;
+                events.push_back({kind, at, true, finger});
+                if (kind == PointerEvent::Kind::Up)
+                    std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void SdlBackend::ShowMessageBox(const std::string& title, const std::string& message, const std::string& yes,
+                                const std::string& no, std::function<void(bool)> answer) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+    };
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, window_, title.c_str(), message.c_str(), 2, buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        EngineLog::Error("Cannot show the message box \"" + title + "\": " + SDL_GetError());
+        pressed = 0;
+    }
+    answers_.push_back({std::move(answer), pressed == 1});
+}
+
+void SdlBackend::Present() {
+    if (!screenshot_.empty()) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        std::string error = SDL_GetError();
+        bool written = false;
+        if (frame && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                                          frame->pitch) == 0) {
+            // The window's pixels are opaque, whatever the read-back says of alpha.
+            SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+            auto* px = static_cast<uint32_t*>(frame->pixels);
+            for (int i = 0; i < frame->pitch / 4 * h; ++i) px[i] |= 0xff000000u;
+            written = WritePng(frame.get(), screenshot_, error);
+        } else {
+            error = SDL_GetError();
+        }
+        if (!written) EngineLog::Error("Cannot save the frame to " + screenshot_.string() + ": " + error);
+        screenshotWritten_ = written;
+        screenshot_.clear();
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,97 @@
+#pragma once
+// The game's pictures: the SVG files of the art folder, found by file stem ("ChipRed" is
+// art/ChipRed.svg). Every file is parsed once when the library is made; a picture is
+// rasterised into an SDL texture the first time it is drawn, at the window's current
+// pixel scale, and again whenever that scale changes, so it stays crisp at any window
+// size and density.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace Quorvane {
+
+// An SDL surface that frees itself.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class SvgDocument {
+public:
+    // nullptr, with the reason in `error`, when the file cannot be read or parsed.
+    static std::unique_ptr<SvgDocument> Load(const std::filesystem::path& file, std::string& error);
+    ~SvgDocument();
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+
+    // The document's own width and height in user units (design units for our art).
+    Vec2 size() const { return size_; }
+    // A straight-alpha ARGB8888 surface of round(size × scale) pixels, or nullptr.
+    SurfacePtr Rasterize(float scale, std::string& error) const;
+
+private:
+    SvgDocument(RsvgHandle* handle, Vec2 size) : handle_(handle), size_(size) {}
+    RsvgHandle* handle_;
+    Vec2 size_;
+};
+
+class PictureLibrary {
+public:
+    // Parses every .svg file of the folder; files that fail are reported through
+    // EngineLog::Error and left out.
+    explicit PictureLibrary(const std::filesystem::path& folder);
+    ~PictureLibrary();
+    PictureLibrary(const PictureLibrary&) = delete;
+    PictureLibrary& operator=(const PictureLibrary&) = delete;
+
+    bool Has(const std::string& name) const { return entries_.count(name) != 0; }
+    // Design units; {0, 0} for an unknown name.
+    Vec2 Size(const std::string& name) const;
+    // Every picture name, sorted.
+    std::vector<std::string> Names() const;
+
+    // Textures are made for this renderer; changing it drops the old ones.
+    void SetRenderer(SDL_Renderer* renderer);
+    // Device pixels per design unit; textures made at another scale are remade on use.
+    void SetRasterScale(float scale);
+    float rasterScale() const { return scale_; }
+    // Software targets draw pictures from their pixels: keep the rasters then.
+    void KeepSurfaces(bool keep) { keepSurfaces_ = keep; }
+
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        SurfacePtr surface;  // only with KeepSurfaces
+        Size2i pixels;
+        bool opaque = false;  // no pixel lets anything through
+    };
+    // The picture at the current scale (rasterised if needed), or nullptr when the name is
+    // unknown or rasterising failed.
+    const Raster* Get(const std::string& name);
+    // The picture's texture at the current scale, as Get; `pixels` receives its size.
+    SDL_Texture* Texture(const std::string& name, Size2i* pixels = nullptr);
+    // How many textures are held now (tests, diagnostics).
+    std::size_t textureCount() const;
+    // Forgets every texture (the renderer lost them); pictures are rasterised again on use.
+    void DropTextures();
+
+private:
+    struct Entry {
+        std::unique_ptr<SvgDocument> document;
+        Raster raster;  // a failed raster leaves no texture and is not retried at the same scale
+        float rasterScale = 0;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    SDL_Renderer* renderer_ = nullptr;
+    float scale_ = 1;
+    bool keepSurfaces_ = false;
+};
+
+}  // namespace Quorvane
