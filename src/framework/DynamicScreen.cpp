@@ -1,0 +1,43 @@
+#include "framework/DynamicScreen.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "framework/Debug.h"
+
+namespace Quorvane {
+namespace {
+
+Routine EnableNextFrame(Handle<Camera> camera) {
+    co_await NextFrame();
+    if (Camera* c = camera.Get()) c->SetEnabled(true);
+}
+
+}  // namespace
+
+float DynamicScreen::OrthographicSizeFor(Size2i screen) const {
+    if (screen.width <= 0 || screen.height <= 0) return 0;
+    const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+    if (width / height < DESIGN_WIDTH / DESIGN_HEIGHT)
+        return resizeValue * (DESIGN_WIDTH / width) * (height / DESIGN_HEIGHT) * (DESIGN_HEIGHT / 2);
+    return resizeValue * ((DESIGN_HEIGHT / 2) / PIXELS_TO_UNITS);
+}
+
+void DynamicScreen::Refit() {
+    Camera* camera = gameObject()->GetComponent<Camera>();
+    const float size = OrthographicSizeFor(Engine::screenSize());
+    if (camera && size > 0) camera->orthographicSize = size;
+}
+
+void DynamicScreen::Awake() {
+    Camera* camera = gameObject()->GetComponent<Camera>();
+    if (!camera) {
+        Debug::LogError("Camera컴포넌트가 게임오브젝트에 없습니다.");
+        return;
+    }
+    if (refreshEnabled) camera->SetEnabled(false);
+    Refit();
+    if (refreshEnabled) StartRoutine(EnableNextFrame(camera));
+}
+
+}  // namespace Quorvane
