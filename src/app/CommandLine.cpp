@@ -1,0 +1,53 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace Quorvane::App {
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine options;
+    auto fail = [](std::string message) { return CommandLineResult{std::nullopt, std::move(message)}; };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // The value after an option, or nothing when the arguments end there.
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--showcase") {
+            options.showcase = true;
+        } else if (arg == "--frames") {
+            auto text = value();
+            if (!text) return fail("--frames needs a number of frames");
+            int frames = 0;
+            auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), frames);
+            if (ec != std::errc() || end != text->data() + text->size() || frames < 0)
+                return fail("--frames needs a number of frames, not \"" + std::string(*text) + "\"");
+            options.frames = frames;
+        } else if (arg == "--screenshot") {
+            auto file = value();
+            if (!file || file->empty()) return fail("--screenshot needs a file name");
+            options.screenshot = std::string(*file);
+        } else {
+            return fail("unknown option \"" + std::string(arg) + "\"");
+        }
+    }
+    return {options, {}};
+}
+
+std::string CommandLineUsage() {
+    return "usage: match3 [options]\n"
+           "  --headless         run without a window (fixed 1/60 s frames, no sound)\n"
+           "  --frames N         stop after N frames\n"
+           "  --showcase         show every picture of data/art with its name\n"
+           "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
+           "                     unless --frames says otherwise)\n"
+           "  --help             this text\n";
+}
+
+}  // namespace Quorvane::App

@@ -1,0 +1,31 @@
+#pragma once
+// The options of match3, parsed once at start-up. Each option has one field here; a
+// new option adds its field, its line in the usage text and its case in the parser.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Quorvane::App {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;             // no window: fixed time step, no real input or sound
+    int frames = -1;                   // frames to run; -1: until the player quits (headless: a short run)
+    bool showcase = false;             // the art review scene instead of the game
+    std::filesystem::path screenshot;  // write the last frame to this PNG file (empty: none)
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options;
+    std::string error;  // why the arguments were refused, when options is empty
+};
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+std::string CommandLineUsage();
+
+// Frames a run lasts when --frames is not given: a screenshot is taken once the first
+// frames have settled (a fitted camera draws from its second frame).
+inline constexpr int kScreenshotFrames = 3;
+inline constexpr int kDefaultHeadlessFrames = 600;
+
+}  // namespace Quorvane::App
