@@ -10,10 +10,10 @@ JOBS=$(nproc)
 echo "== tests (RelWithDebInfo) =="
 ctest --test-dir build --output-on-failure -j "$JOBS"
 echo "== tests (ASan + UBSan) =="
+# fontconfig leaks a little inside its own configuration loader; tests/lsan.supp says so.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
-if [ -x build/tests/fuzz_level_document ] ; then
-  echo "== fuzzing the level document parser (bounded) =="
-  build/tests/fuzz_level_document -max_total_time=60 -rss_limit_mb=2048 data/LevelJson >/dev/null
-fi
+echo "== fuzzing the level document reader (60 s) =="
+scripts/fuzz.sh 60
 echo "All tests passed."

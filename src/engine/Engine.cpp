@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -112,6 +113,7 @@ void Engine::Shutdown() {
     SceneManager::Shutdown();
     Routines::Shutdown();  // anything a destroy hook started
     Tweens::Shutdown();
+    AudioClips::ClearCache();  // clips belong to the backend's audio device
     s.events.clear();
     s.frameComponents.clear();
     s.destroyObjects.clear();
