@@ -1,0 +1,213 @@
+// The move search and the shuffle on a full 12 x 9 board, on the headless backend. FindSolutions runs
+// for every hint and after every turn, and up to 1001 times within one frame while shuffling, so it
+// must cost a few microseconds and allocate nothing but the list it returns; a shuffle that tries
+// all 1001 rearrangements must still fit in one 60 fps frame (16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "board/BoardHandler.h"
+#include "board/BoardSound.h"
+#include "board/BoardTemplates.h"
+#include "board/Cell.h"
+#include "board/IngameLink.h"
+#include "board/SpawnStringIngameEffect.h"
+#include "board/TemplateStorage.h"
+#include "board/level/LevelProperty.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Pool.h"
+#include "engine/Random.h"
+#include "engine/Templates.h"
+#include "play/hint/HintApi.h"
+#include "play/hint/MoveSearch.h"
+
+namespace {
+using namespace Quorvane;
+
+// A level scene cut down to the board, built from one token per cell (x outer, document rows top
+// first inner).
+class HintScene {
+public:
+    template <class TokenOf>
+    explicit HintScene(TokenOf tokenOf) {
+        Engine::Start(std::make_unique<HeadlessBackend>());
+        BoardSound::enabled = false;
+        BoardTemplates::Register();
+        if (!Templates::Has("ToastMessageShuffle"))
+            Templates::Register("ToastMessageShuffle", [](GameObject&) {});
+        PoolManager::Create(SpawnStringIngameEffect::poolName);
+        GameObject* root = GameObject::Create("Level");
+        root_ = root;
+        root->AddComponent<TemplateStorage>()->Configure(BoardTemplates::TemplateStorageItems());
+        handler_ = root->AddComponent<BoardHandler>();
+        hud_ = GameObject::Create("IngameUIManager");
+        IngameLink::levelProperty = &level_;
+
+        PacketGameInfo info;
+        info.move_cnt = 20;
+        info.clear_condition = "BA.C1:10";
+        info.drop_data = "20,20,20,20,20,0,0,0";
+        std::string board;
+        for (int x = 0; x < Board::width; ++x) {
+            for (int r = 0; r < Board::height; ++r) {
+                if (!board.empty()) board += '-';
+                board += tokenOf(x, r);
+            }
+        }
+        info.board_data = board;
+        level_.SetLevelProperty(info);
+        handler_->CreateBoard(info.board_data);
+        Engine::RunFrame();
+    }
+    ~HintScene() {
+        IngameLink::levelProperty = nullptr;
+        Engine::Shutdown();
+        BoardSound::enabled = true;
+    }
+
+    BoardHandler& handler() { return *handler_.Get(); }
+    GameObject& root() { return *root_.Get(); }
+    Handle<GameObject> hud() const { return hud_; }
+
+private:
+    LevelProperty level_;
+    Handle<BoardHandler> handler_;
+    Handle<GameObject> root_, hud_;
+};
+
+// A full board of random colours, drawn without standing matches, as a level starts.
+HintScene FullColourBoard() {
+    return HintScene([](int, int) { return std::string("TA:BA"); });
+}
+
+void ReportAllocations(benchmark::State& state, long long before, long long iterations) {
+    state.counters["allocs_per_iter"] =
+        static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(iterations);
+}
+
+void BM_FindSolutions_FullBoard(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    std::vector<Solution> solutions;
+    FindSolutions(scene.handler(), solutions);  // the list grows once
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    for (auto _ : state) {
+        FindSolutions(scene.handler(), solutions);
+        benchmark::DoNotOptimize(solutions.data());
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+    state.counters["solutions"] = static_cast<double>(solutions.size());
+}
+BENCHMARK(BM_FindSolutions_FullBoard)->Unit(benchmark::kMicrosecond);
+
+// The form that returns a new list: its growth is all it allocates.
+void BM_FindSolutions_FullBoard_NewList(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const std::vector<Solution> solutions = FindSolutions(scene.handler());
+        found = solutions.size();
+        benchmark::DoNotOptimize(solutions.data());
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+    state.counters["solutions"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindSolutions_FullBoard_NewList)->Unit(benchmark::kMicrosecond);
+
+// For scale: the same three passes as trial swaps on the live cells (FindTheSolution on every pair).
+void BM_FindSolutions_FullBoard_LiveTrialSwaps(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    std::vector<Solution> solutions;
+    HintSearch::FindSolutionsLive(scene.handler(), solutions);
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    for (auto _ : state) {
+        solutions.clear();
+        HintSearch::FindSolutionsLive(scene.handler(), solutions);
+        benchmark::DoNotOptimize(solutions.data());
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+    state.counters["solutions"] = static_cast<double>(solutions.size());
+}
+BENCHMARK(BM_FindSolutions_FullBoard_LiveTrialSwaps)->Unit(benchmark::kMicrosecond);
+
+// One live trial swap in the middle of the board.
+void BM_FindTheSolution_OneTrial(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    Cell* a = scene.handler().GetCell(5, 4);
+    Cell* b = scene.handler().GetCell(6, 4);
+    std::vector<Solution> solutions;
+    solutions.reserve(2);
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    for (auto _ : state) {
+        solutions.clear();
+        FindTheSolution(a, b, solutions);
+        benchmark::DoNotOptimize(solutions.data());
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+}
+BENCHMARK(BM_FindTheSolution_OneTrial)->Unit(benchmark::kNanosecond);
+
+// The shuffle that never finds a move: free chips of four colours on every other cell, jailed
+// chips of the two other colours between them. No line or square can ever mix the two sets and no
+// free chip has a free neighbour to be swapped with, so all 1001 rearrangements of the 54 free chips
+// are tried, each followed by a full search. One iteration is the frame on which a shuffle starts:
+// the check, the toast, the rearrangements, the chips put on their cells and the slide started.
+void BM_Shuffle_1001FruitlessRearrangements(benchmark::State& state) {
+    HintScene scene([](int x, int r) {
+        static const char* const freeColours[] = {"TA:BA.C3", "TA:BA.C4", "TA:BA.C5", "TA:BA.C6"};
+        static const char* const jailedColours[] = {"TA:BA.C1:LA", "TA:BA.C2:LA"};
+        if ((x + r) % 2 == 0) return std::string(freeColours[(x + r / 2) % 4]);
+        return std::string(jailedColours[(x / 2 + r) % 2]);
+    });
+    int movesAfter = 0;
+    for (auto _ : state) {
+        scene.root().StartRoutine(ShuffleRoutine(&scene.handler(), scene.hud()));
+        state.PauseTiming();
+        movesAfter += FindSolutions(scene.handler()).empty() ? 0 : 1;
+        for (int i = 0; i < 40; ++i) Engine::RunFrame();  // the slide ends and the run with it
+        state.ResumeTiming();
+    }
+    state.counters["runs_that_found_a_move"] = movesAfter;
+    state.counters["listed_chips"] =
+        static_cast<double>(scene.handler().GetListCellIncludingOnlyColorChip().size());
+}
+BENCHMARK(BM_Shuffle_1001FruitlessRearrangements)->Unit(benchmark::kMillisecond);
+
+// An upper bound beyond any real board: all 108 cells rearranged 1001 times, each time followed by a
+// full search that lists every move (the shuffle itself stops at the first move it finds).
+void BM_Shuffle_UpperBound_108Chips_FullSearches(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    HintSearch::MoveSearch search;
+    if (!search.Read(scene.handler())) state.SkipWithError("the board copy was refused");
+    std::vector<Solution> solutions;
+    Random random(9);
+    long long found = 0;
+    for (auto _ : state) {
+        for (int iterator = 0; iterator <= 1000; ++iterator) {
+            for (int key = 0; key < Board::maxCells; ++key)
+                search.SwapChips(key, random.Range(0, Board::maxCells));
+            solutions.clear();
+            search.FindSolutions(solutions);
+            found += static_cast<long long>(solutions.size());
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["solutions_per_search"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations()) / 1001.0;
+}
+BENCHMARK(BM_Shuffle_UpperBound_108Chips_FullSearches)->Unit(benchmark::kMillisecond);
+
+}  // namespace

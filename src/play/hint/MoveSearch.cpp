@@ -1,0 +1,366 @@
+#include "play/hint/MoveSearch.h"
+
+#include <optional>
+#include <utility>
+
+// GameObject comes first: the obstacle header reads its pictures through handles inline.
+#include "engine/GameObject.h"
+
+#include "board/Block.h"
+#include "board/BoardHandler.h"
+#include "board/Cell.h"
+#include "board/Chip.h"
+#include "board/MatchAnalyzer.h"
+#include "board/SpecialChip.h"
+#include "play/hint/HintApi.h"
+
+namespace Quorvane {
+namespace {
+
+// The chip as the match analysis sees it. Colour chips that may match keep their type (8-13), so
+// two cells are partners exactly when their roles are equal colour values; the other values never
+// partner anything.
+constexpr uint8_t kNoRole = 0;    // no chip, or one that is falling, popping or a toy mouse
+constexpr uint8_t kRainbow = 32;  // fires when a straight neighbour holds only a colour chip
+constexpr uint8_t kToyBall = 33;  // fires when it has any neighbour
+constexpr uint8_t kFires = 34;    // any other special chip: always counts as a move
+constexpr uint8_t kInert = 35;    // a chip of another kind that is neither
+
+constexpr bool IsColorRole(uint8_t role) {
+    return role != kNoRole && role < kRainbow;
+}
+
+uint8_t RoleOf(const Chip& chip, bool& colorChip) {
+    colorChip = dynamic_cast<const ColorChip*>(&chip) != nullptr;
+    if (chip.isDropping || chip.isPopping) return kNoRole;
+    if (!colorChip && dynamic_cast<const ToyMouse*>(&chip)) return kNoRole;
+    if (IsColorChip(chip.type)) return static_cast<uint8_t>(chip.type);
+    if (chip.type == BoardIngredient::RainbowBall) return kRainbow;
+    if (chip.type == BoardIngredient::SpecialChip2x2) return kToyBall;
+    return dynamic_cast<const SpecialChip*>(&chip) ? kFires : kInert;
+}
+
+bool HoldsObstacle(const Cell& cell) {
+    return dynamic_cast<const Block*>(cell.SlotBase.Get()) != nullptr;
+}
+
+// The exchange of a trial swap: both cells' chip and base slot fields and the chips' own cell, as
+// Cell::SetChip would leave them, and everything put back exactly on destruction. The chips' scene
+// objects are not re-parented: the analysis reads only these fields, and no frame passes before
+// they are restored, so a re-parent would only cost time and shuffle the cells' child order.
+class TrialExchange {
+public:
+    TrialExchange(Cell& a, Cell& b)
+        : a_(a),
+          b_(b),
+          chipA_(a.chip),
+          chipB_(b.chip),
+          baseA_(a.SlotBase),
+          baseB_(b.SlotBase),
+          chipObjA_(a.chip.Get()),
+          chipObjB_(b.chip.Get()),
+          curA_(chipObjA_ ? chipObjA_->curCell : Handle<Cell>{}),
+          curB_(chipObjB_ ? chipObjB_->curCell : Handle<Cell>{}) {
+        Place(a_, chipObjB_);
+        Place(b_, chipObjA_);
+    }
+    ~TrialExchange() {
+        // B first, so that a chip exchanged with itself ends with its first cell's record.
+        if (chipObjB_) chipObjB_->curCell = curB_;
+        if (chipObjA_) chipObjA_->curCell = curA_;
+        b_.chip = chipB_;
+        b_.SlotBase = baseB_;
+        a_.chip = chipA_;
+        a_.SlotBase = baseA_;
+    }
+    TrialExchange(const TrialExchange&) = delete;
+    TrialExchange& operator=(const TrialExchange&) = delete;
+
+private:
+    static void Place(Cell& cell, Chip* chip) {
+        cell.chip = chip;
+        cell.SlotBase = chip;
+        if (chip) chip->curCell = &cell;
+    }
+
+    Cell& a_;
+    Cell& b_;
+    Handle<Chip> chipA_, chipB_;
+    Handle<Element> baseA_, baseB_;
+    Chip* chipObjA_;
+    Chip* chipObjB_;
+    Handle<Cell> curA_, curB_;
+};
+
+// The analysis of a trial, with the cell's analysis counter left as it was: the counter follows
+// the chips that really came to rest or moved, and a move search is neither.
+std::optional<Solution> TrialAnalysis(const Cell& cell, const Cell& origin) {
+    const MatchAnalyzer* analyzer = cell.matchAnalyzer.Get();
+    if (!analyzer) return std::nullopt;
+    const uint32_t count = analyzer->analysisCount;
+    std::optional<Solution> found = analyzer->AnalyzeMatchSolution(origin.pos.x, origin.pos.y);
+    analyzer->analysisCount = count;
+    return found;
+}
+
+struct AppendAll {
+    std::vector<Solution>& out;
+    bool operator()(const Solution& s) {
+        out.push_back(s);
+        return false;
+    }
+};
+
+struct StopAtFirst {
+    bool operator()(const Solution&) { return true; }
+};
+
+}  // namespace
+
+void FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solutions_) {
+    if (!cellA_ || !cellB_) return;
+    if (HoldsObstacle(*cellA_) || HoldsObstacle(*cellB_)) return;
+    if (cellA_->SlotLayered.Get() || cellB_->SlotLayered.Get()) return;
+    std::optional<Solution> sA, sB;
+    {
+        TrialExchange trial(*cellA_, *cellB_);
+        sA = TrialAnalysis(*cellA_, *cellB_);
+        sB = TrialAnalysis(*cellB_, *cellA_);
+    }
+    if (sA) solutions_.push_back(*sA);
+    if (sB) solutions_.push_back(*sB);
+}
+
+void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_) {
+    solutions_.clear();
+    HintSearch::MoveSearch search;
+    if (search.Read(boardHandler)) {
+        search.FindSolutions(solutions_);
+    } else {
+        HintSearch::FindSolutionsLive(boardHandler, solutions_);
+    }
+}
+
+std::vector<Solution> FindSolutions(BoardHandler& boardHandler) {
+    std::vector<Solution> solutions;
+    FindSolutions(boardHandler, solutions);
+    return solutions;
+}
+
+namespace HintSearch {
+
+void FindSolutionsLive(BoardHandler& boardHandler, std::vector<Solution>& solutions_) {
+    constexpr int32_t w = Board::width;
+    constexpr int32_t h = Board::height;
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y)
+            FindTheSolution(boardHandler.GetCell(x, y), boardHandler.GetCell(x, y), solutions_);
+    for (int32_t x = 0; x < w - 1; ++x)
+        for (int32_t y = 0; y < h; ++y)
+            FindTheSolution(boardHandler.GetCell(x, y), boardHandler.GetCell(x + 1, y), solutions_);
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 1; y < h; ++y)
+            FindTheSolution(boardHandler.GetCell(x, y - 1), boardHandler.GetCell(x, y), solutions_);
+}
+
+bool MoveSearch::Read(const BoardHandler& boardHandler) {
+    role.fill(kNoRole);
+    onlyColor.fill(0);
+    tryable.fill(0);
+    anyNeighbour.fill(0);
+    std::array<uint8_t, cellCount> exists{};
+    bool specialNeighbourhoods = false;
+
+    for (int32_t x = 0; x < Board::width; ++x) {
+        for (int32_t y = 0; y < Board::height; ++y) {
+            const Cell* cell = boardHandler.board.CellAt(x, y);
+            if (!cell) continue;
+            // The live analysis walks from the cell's own position through its own analyser
+            // and board; the copy walks the cell map.
+            if (cell->pos.x != x || cell->pos.y != y) return false;
+            const MatchAnalyzer* analyzer = cell->matchAnalyzer.Get();
+            if (!analyzer || analyzer->cell.id() != cell->id()) return false;
+            if (cell->boardHandler.id() != boardHandler.id()) return false;
+
+            const int32_t p = Padded(x, y);
+            exists[static_cast<size_t>(p)] = 1;
+            const Element* base = cell->SlotBase.Get();
+            const Chip* chip = cell->chip.Get();
+            const bool covered = cell->SlotLayered.Get() != nullptr;
+            bool obstacle = false;
+            if (base != chip) {
+                // Only an obstacle may fill the base slot without being the chip.
+                if (chip || !dynamic_cast<const Block*>(base)) return false;
+                obstacle = true;
+            }
+            tryable[static_cast<size_t>(p)] = !obstacle && !covered;
+            if (chip) {
+                bool colorChip = false;
+                const uint8_t r = RoleOf(*chip, colorChip);
+                role[static_cast<size_t>(p)] = r;
+                onlyColor[static_cast<size_t>(p)] = colorChip && !covered;
+                if (r == kRainbow || r == kToyBall) specialNeighbourhoods = true;
+            }
+        }
+    }
+
+    constexpr std::array<int32_t, 8> around{stride,     -stride,    1,           -1,
+                                            stride + 1, stride - 1, -stride + 1, -stride - 1};
+    for (int32_t x = 0; x < Board::width; ++x) {
+        for (int32_t y = 0; y < Board::height; ++y) {
+            const int32_t p = Padded(x, y);
+            if (!exists[static_cast<size_t>(p)]) continue;
+            for (int32_t d : around) {
+                if (exists[static_cast<size_t>(p + d)]) {
+                    anyNeighbour[static_cast<size_t>(p)] = 1;
+                    break;
+                }
+            }
+        }
+    }
+
+    // A rainbow yarn or toy ball decides from its cell's neighbour map; wherever one may be
+    // analysed (its cell and the straight neighbours it can be swapped to) that map must agree
+    // with the cell map.
+    if (specialNeighbourhoods) {
+        const auto agrees = [&boardHandler](int32_t x, int32_t y) {
+            const Cell* cell = boardHandler.board.CellAt(x, y);
+            if (!cell) return true;
+            for (Side side : allSides) {
+                if ((*cell)[side] != boardHandler.GetNearCell(x, y, side)) return false;
+            }
+            return true;
+        };
+        for (int32_t x = 0; x < Board::width; ++x) {
+            for (int32_t y = 0; y < Board::height; ++y) {
+                const uint8_t r = role[static_cast<size_t>(Padded(x, y))];
+                if (r != kRainbow && r != kToyBall) continue;
+                if (!agrees(x, y) || !agrees(x + 1, y) || !agrees(x - 1, y) || !agrees(x, y + 1) ||
+                    !agrees(x, y - 1))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool MoveSearch::Analyze(int32_t p, int32_t x, int32_t y, int32_t originX, int32_t originY,
+                         Solution& out) const {
+    const uint8_t r = role[static_cast<size_t>(p)];
+    if (r == kNoRole) return false;
+    const uint8_t* g = role.data();
+    if (IsColorRole(r)) {
+        const bool right = g[p + stride] == r;
+        const bool left = g[p - stride] == r;
+        const bool up = g[p + 1] == r;
+        const bool down = g[p - 1] == r;
+        // Without a straight partner there is neither a line nor a square, and a colour chip is
+        // never a move by itself.
+        if (!right && !left && !up && !down) return false;
+
+        int32_t posH = 0, negH = 0, posV = 0, negV = 0;
+        for (int32_t i = p + stride; g[i] == r; i += stride) ++posH;
+        for (int32_t i = p - stride; g[i] == r; i -= stride) ++negH;
+        for (int32_t i = p + 1; g[i] == r; ++i) ++posV;
+        for (int32_t i = p - 1; g[i] == r; --i) ++negV;
+
+        // In the analyser's order, so that the last square found wins.
+        int32_t square = -1;
+        if (up && left && g[p - stride + 1] == r) square = 0;
+        if (down && right && g[p + stride - 1] == r) square = 1;
+        if (up && right && g[p + stride + 1] == r) square = 2;
+        if (down && left && g[p - stride - 1] == r) square = 3;
+
+        const int32_t H = negH + posH;
+        const int32_t V = negV + posV;
+        const int32_t count = (H >= 2 ? H + 1 : 1) + (V >= 2 ? V : 0);
+        if (square >= 0 && (count == 1 || count == 3)) {
+            out = Solution{};
+            out.x = x;
+            out.y = y;
+            out.originX = originX;
+            out.originY = originY;
+            out.b = true;
+            out.count = 4;
+            out.boxCombinationPos = square;
+            return true;
+        }
+        if (count < 3) return false;
+        out = Solution{};
+        out.x = x;
+        out.y = y;
+        out.originX = originX;
+        out.originY = originY;
+        out.h = H > 1;
+        out.v = V > 1;
+        out.count = count;
+        out.negH = negH;
+        out.posH = posH;
+        out.negV = negV;
+        out.posV = posV;
+        return true;
+    }
+
+    const uint8_t* o = onlyColor.data();
+    const bool special = r == kFires || (r == kToyBall && anyNeighbour[static_cast<size_t>(p)]) ||
+                         (r == kRainbow && (o[p + stride] || o[p - stride] || o[p + 1] || o[p - 1]));
+    if (!special) return false;
+    out = Solution{};
+    out.x = x;
+    out.y = y;
+    out.originX = originX;
+    out.originY = originY;
+    out.s = true;
+    out.count = 1;
+    return true;
+}
+
+template <class Sink>
+bool MoveSearch::TryPair(int32_t a, int32_t b, int32_t ax, int32_t ay, int32_t bx, int32_t by, Sink& sink) {
+    if (!tryable[static_cast<size_t>(a)] || !tryable[static_cast<size_t>(b)]) return false;
+    std::swap(role[static_cast<size_t>(a)], role[static_cast<size_t>(b)]);
+    std::swap(onlyColor[static_cast<size_t>(a)], onlyColor[static_cast<size_t>(b)]);
+    bool stop = false;
+    Solution found;
+    if (Analyze(a, ax, ay, bx, by, found)) stop = sink(found);
+    if (!stop && Analyze(b, bx, by, ax, ay, found)) stop = sink(found);
+    std::swap(role[static_cast<size_t>(a)], role[static_cast<size_t>(b)]);
+    std::swap(onlyColor[static_cast<size_t>(a)], onlyColor[static_cast<size_t>(b)]);
+    return stop;
+}
+
+template <class Sink>
+bool MoveSearch::RunPasses(Sink& sink) {
+    constexpr int32_t w = Board::width;
+    constexpr int32_t h = Board::height;
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y)
+            if (TryPair(Padded(x, y), Padded(x, y), x, y, x, y, sink)) return true;
+    for (int32_t x = 0; x < w - 1; ++x)
+        for (int32_t y = 0; y < h; ++y)
+            if (TryPair(Padded(x, y), Padded(x + 1, y), x, y, x + 1, y, sink)) return true;
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 1; y < h; ++y)
+            if (TryPair(Padded(x, y - 1), Padded(x, y), x, y - 1, x, y, sink)) return true;
+    return false;
+}
+
+void MoveSearch::FindSolutions(std::vector<Solution>& solutions_) {
+    AppendAll sink{solutions_};
+    RunPasses(sink);
+}
+
+bool MoveSearch::HasAnyMove() {
+    StopAtFirst sink;
+    return RunPasses(sink);
+}
+
+void MoveSearch::SwapChips(int32_t keyA, int32_t keyB) {
+    const auto a = static_cast<size_t>(PaddedOfKey(keyA));
+    const auto b = static_cast<size_t>(PaddedOfKey(keyB));
+    std::swap(role[a], role[b]);
+    std::swap(onlyColor[a], onlyColor[b]);
+}
+
+}  // namespace HintSearch
+}  // namespace Quorvane

@@ -1,0 +1,69 @@
+// The hint loop: whenever the board has been still for five seconds while the level accepts input,
+// one of the moves the player could make is outlined for two seconds. Each round picks afresh, by
+// list index, so a move that the search reports twice is twice as likely to be shown.
+#include "board/BoardHandler.h"
+#include "board/Cell.h"
+#include "board/SpawnStringIngameEffect.h"
+#include "board/Utils.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "play/hint/HintApi.h"
+
+namespace Quorvane {
+namespace {
+
+constexpr float kStillSeconds = 5.0f;
+constexpr float kOutlineSeconds = 2.0f;
+
+// The board the loop began on, while it is still the level's board.
+BoardHandler* SameBoard(const Handle<BoardHandler>& boardHandler, const Handle<GameObject>& boardRoot) {
+    BoardHandler* handler = boardHandler.Get();
+    if (!handler || !boardRoot.Get() || !(handler->boardObj == boardRoot)) return nullptr;
+    return handler;
+}
+
+void OutlineMove(BoardHandler& handler, const Solution& solution) {
+    // The first cell is where the chip to move stands now, not where the match would stand.
+    const std::vector<Cell*> cells = handler.GetAvailableCellInSolution(solution, true, true);
+    if (solution.count < 1) return;
+    for (Cell* cell : cells) {
+        GameObject* outline = SpawnStringIngameEffect::GetSpawnedObject(IngameEffectType::EffHintOutline);
+        if (!outline) continue;
+        outline->SetParent(cell->gameObject(), false);
+        outline->SetLocalPosition(Utils::vectorZero);
+        SpawnStringIngameEffect::Despawn(outline, kOutlineSeconds);
+    }
+}
+
+}  // namespace
+
+Routine ShowHintRoutine(Handle<BoardHandler> boardHandler, std::function<bool()> isRunning_) {
+    const BoardHandler* first = boardHandler.Get();
+    if (!first) co_return;
+    const Handle<GameObject> boardRoot = first->boardObj;
+    // One list for the whole level: the search refills it without allocating once it has grown.
+    std::vector<Solution> solutions;
+    for (;;) {
+        co_await Utils::WaitFor(
+            [boardHandler] {
+                const BoardHandler* handler = boardHandler.Get();
+                return !handler || handler->IsStableBoard();
+            },
+            kStillSeconds);
+        BoardHandler* handler = SameBoard(boardHandler, boardRoot);
+        if (!handler) co_return;
+        // The start sequence, a popup, a tutorial page or the finale: no hints, and the five
+        // seconds start again once play resumes.
+        if (!isRunning_ || !isRunning_()) {
+            co_await NextFrame();
+            continue;
+        }
+        FindSolutions(*handler, solutions);
+        if (solutions.empty()) continue;
+        const int pick = Engine::random().Range(0, static_cast<int>(solutions.size()));
+        OutlineMove(*handler, solutions[static_cast<size_t>(pick)]);
+    }
+}
+
+}  // namespace Quorvane
