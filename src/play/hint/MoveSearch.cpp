@@ -142,9 +142,11 @@ void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_
 }
 
 std::vector<Solution> FindSolutions(BoardHandler& boardHandler) {
-    std::vector<Solution> solutions;
-    FindSolutions(boardHandler, solutions);
-    return solutions;
+    // Found into a list kept for the purpose, so that the returned one is allocated once at its
+    // final size instead of growing step by step (main thread only, like the board).
+    static std::vector<Solution> found;
+    FindSolutions(boardHandler, found);
+    return std::vector<Solution>(found.begin(), found.end());
 }
 
 namespace HintSearch {
