@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/BombPair.h"
 #include "board/BoardPosition.h"
 #include "board/Cell.h"
 #include "engine/Math.h"
@@ -36,6 +37,12 @@ public:
     std::vector<Handle<Conveyor>> startingConveyors;
     std::vector<Handle<RotatingCell>> rotatingCells;
     std::vector<Handle<MovingCell>> movingCells;
+
+    // --- the pairing table (BoardPairing.cpp): the ordered pairs of chip types a swap accepts
+    // without a match of three. Rebuilt at every level start; only membership is ever asked.
+    static inline std::vector<BombPair> pairingRule;
+    static void SetPairingRule();
+    static bool ContainsPair(BoardIngredient a_, BoardIngredient b_);
 
     static constexpr int32_t KeyOf(int32_t x, int32_t y) { return x * height + y; }
     static constexpr bool IsInside(int32_t x, int32_t y) {

@@ -31,6 +31,7 @@ class Cell;
 class Element;
 class GameObject;
 class LevelProperty;
+class SpecialChip;
 
 class BoardHandler : public Component {
 public:
@@ -102,6 +103,17 @@ public:
                    bool bShowHighlight_) {
         BurstCell(GetCell(x_, y_), isToBurstAdjoiningCell_, rollingDir_, bShowHighlight_);
     }
+
+    // --- special and colour chips (BoardSpecialChips.cpp), walked in cell-map order
+    // One random cell holding only a colour chip gets a rainbow ball instead; nothing when none
+    // is found.
+    void MakePowerUp();
+    // Up to 100 uniform draws among the board's cells; the first that holds only a colour chip,
+    // or (-1, -1).
+    BoardPosition GetRandomPositionOfColorChip();
+    // Held by handle: the finale and the shuffle keep these lists across waits.
+    std::vector<Handle<Cell>> GetListCellIncludingOnlyColorChip() const;
+    std::vector<Handle<SpecialChip>> GetRemainSpecialChips() const;
 
     // --- gravity (BoardGravity.cpp)
     // One gravity step for every cell whose chip rests and may fall: columns from the left, rows

@@ -24,6 +24,8 @@ public:
     void Bounce();
     // Flies into `targetCell`, where the match's special chip is made.
     void Merge(Cell* targetCell, const Solution& solution);
+    // The sound of the special chip the match's shape makes; none for shapes that make none.
+    void PlaySoundWhenSpecialBlockMake(const Solution& solution);
 
 protected:
     void ResetForReuse() override;
@@ -32,6 +34,7 @@ private:
     Routine PopRoutine();
     Routine StraightBounce();
     Routine DiagonalBounce(int32_t d);
+    Routine PlayMerge(Handle<Cell> targetCell, Solution solution);
 
     RoutineHandle bounceRoutine_;
 };

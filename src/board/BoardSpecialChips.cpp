@@ -1,0 +1,58 @@
+// The board's queries about colour and special chips, for the finale, the shuffle and the
+// power-up.
+#include <array>
+
+#include "board/BoardHandler.h"
+#include "board/Cell.h"
+#include "board/SpecialChip.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+
+namespace Quorvane {
+namespace {
+
+constexpr int32_t kColorChipDraws = 100;
+
+}  // namespace
+
+void BoardHandler::MakePowerUp() {
+    const BoardPosition pos = GetRandomPositionOfColorChip();
+    Cell* cell = GetCell(pos);
+    if (!cell) return;
+    cell->DestroyChip();
+    MakeElementOnBoard(BoardIngredient::RainbowBall, cell);
+}
+
+BoardPosition BoardHandler::GetRandomPositionOfColorChip() {
+    // The keys of the cells that exist, so that each draw is uniform over the board's cells.
+    std::array<int32_t, Board::maxCells> keys{};
+    int32_t count = 0;
+    for (int32_t key = 0; key < Board::maxCells; ++key)
+        if (board.CellAtKey(key)) keys[static_cast<size_t>(count++)] = key;
+    if (count == 0) return {-1, -1};
+    for (int32_t attempt = 0; attempt < kColorChipDraws; ++attempt) {
+        const int32_t key = keys[static_cast<size_t>(Engine::random().Range(0, count))];
+        const Cell* cell = board.CellAtKey(key);
+        if (cell && cell->IsThereOnlyColorChip()) return cell->pos;
+    }
+    return {-1, -1};
+}
+
+std::vector<Handle<Cell>> BoardHandler::GetListCellIncludingOnlyColorChip() const {
+    std::vector<Handle<Cell>> cells;
+    for (const Handle<Cell>& handle : board.cells)
+        if (const Cell* cell = handle.Get(); cell && cell->IsThereOnlyColorChip()) cells.push_back(handle);
+    return cells;
+}
+
+std::vector<Handle<SpecialChip>> BoardHandler::GetRemainSpecialChips() const {
+    std::vector<Handle<SpecialChip>> chips;
+    for (const Handle<Cell>& handle : board.cells) {
+        const Cell* cell = handle.Get();
+        if (auto* special = cell ? dynamic_cast<SpecialChip*>(cell->GetChip()) : nullptr)
+            chips.push_back(special);
+    }
+    return chips;
+}
+
+}  // namespace Quorvane
