@@ -1,0 +1,111 @@
+#include "play/chips/RainbowYarn.h"
+
+#include <vector>
+
+#include "board/BoardHandler.h"
+#include "board/BoardSound.h"
+#include "board/Cell.h"
+#include "board/IngameLink.h"
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "framework/WaitCache.h"
+#include "play/chips/ChipSupport.h"
+
+namespace Quorvane {
+namespace {
+
+constexpr float kTurnSeconds = 0.3f;
+constexpr float kSpinSeconds = 0.3f;  // the wait after the yarn starts and after the last target
+constexpr float kTargetStepSeconds = 0.1f;
+
+// The spins of one run: endless turns about the pictures' vertical axes. A run that stops early
+// (the other run removed the yarn, or the board went) still stops its spins and puts the pictures
+// back at rest, so no chip is left turning.
+class Spins {
+public:
+    void Add(GameObject* picture) {
+        if (!picture) return;
+        const float from = picture->localRotationY();
+        TweenHandle twn = Tweens::RotateY(picture, from + 360.0f, kTurnSeconds);
+        twn.SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
+        spins_.push_back({twn, picture});
+    }
+    void StopAll() {
+        for (Spin& spin : spins_) {
+            spin.twn.Kill();
+            if (GameObject* picture = spin.picture.Get()) picture->SetLocalRotationY(0);
+        }
+        spins_.clear();
+    }
+    ~Spins() { StopAll(); }
+
+private:
+    struct Spin {
+        TweenHandle twn;
+        Handle<GameObject> picture;
+    };
+    std::vector<Spin> spins_;
+};
+
+}  // namespace
+
+void RainbowYarn::Initialize(BoardIngredient type_, Cell* cell) {
+    SpecialChip::Initialize(type_, cell);
+    ChipSupport::PlaceOnCell(*this, cell);
+}
+
+void RainbowYarn::BurstSpecialChip() {
+    Cell* cell = curCell.Get();
+    BoardHandler* board = cell ? cell->boardHandler.Get() : IngameLink::boardHandler.Get();
+    const int32_t color = board ? board->GetRandomColorOfChip() : 0;
+    // No colour can be drawn: 0 gives the type 7, which no chip has, and the run clears nothing.
+    BurstSpecialChip(static_cast<BoardIngredient>(color + 7));
+}
+
+void RainbowYarn::BurstSpecialChip(BoardIngredient type_) {
+    // A yarn whose run has ended has left the board.
+    if (!curCell.Get() || !gameObject()->activeInHierarchy()) return;
+    StartRoutine(PlayBurstingEffect(type_));
+}
+
+Routine RainbowYarn::PlayBurstingEffect(BoardIngredient type_) {
+    BoardSound::PlayEffect("pt_sfx_ingame_block_5x1_use");
+    Spins twn;
+    twn.Add(Picture());
+    co_await WaitCache::WaitSeconds(kSpinSeconds);
+
+    std::vector<Handle<Chip>> targetChips;
+    if (Cell* cell = curCell.Get()) {
+        if (BoardHandler* board = cell->boardHandler.Get()) {
+            for (const Handle<Cell>& handle : board->board.cells) {
+                const Cell* each = handle.Get();
+                if (Chip* chip = each ? each->GetChip() : nullptr; chip && chip->type == type_)
+                    targetChips.push_back(chip);
+            }
+        }
+    }
+    Spins listTwn;
+    for (const Handle<Chip>& target : targetChips) {
+        if (Chip* chip = target.Get()) listTwn.Add(chip->Picture());
+        co_await WaitCache::WaitSeconds(kTargetStepSeconds);
+    }
+    co_await WaitCache::WaitSeconds(kSpinSeconds);
+
+    twn.StopAll();
+    listTwn.StopAll();
+    for (const Handle<Chip>& target : targetChips) {
+        Chip* chip = target.Get();
+        // A target popped meanwhile has left the board (its cell is forgotten) and is skipped.
+        Cell* cell = chip && chip->type == type_ ? chip->CurrentCell() : nullptr;
+        BoardHandler* board = cell ? cell->boardHandler.Get() : nullptr;
+        if (board) board->BurstCell(cell, true, Side::Null, true);
+    }
+    Cell* cell = curCell.Get();
+    if (cell && cell->GetChip() == this) {
+        cell->DestroyChip();
+    } else {
+        Discard(gameObject());
+    }
+}
+
+}  // namespace Quorvane
