@@ -115,6 +115,13 @@ public:
     std::vector<Handle<Cell>> GetListCellIncludingOnlyColorChip() const;
     std::vector<Handle<SpecialChip>> GetRemainSpecialChips() const;
 
+    // --- decorations between turns (decorations/BoardDecorationMoves.cpp)
+    // Every rotating square turns (every moving cell moves) over 0.5 s, then the cells take their
+    // new places, the neighbour maps are rebuilt and each moved cell is analysed. The routine is the
+    // handler's own and acts only on the cells it started with; the handle is returned for waiting.
+    RoutineHandle RotateCells();
+    RoutineHandle MoveCells();
+
     // --- gravity (BoardGravity.cpp)
     // One gravity step for every cell whose chip rests and may fall: columns from the left, rows
     // from the bottom.

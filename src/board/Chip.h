@@ -52,6 +52,10 @@ class ToyMouse : public Chip {
 public:
     using Chip::Initialize;
     void Initialize(BoardIngredient type_, Cell* cell) override;
+
+protected:
+    // Every frame: a mouse at rest on an exit cell is collected (decorations/ToyMouse.cpp).
+    void Update() override;
 };
 
 }  // namespace Quorvane

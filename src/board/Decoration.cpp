@@ -19,11 +19,6 @@ void Conveyor::Initialize(BoardIngredient type_, Cell* cell) {
     Place(type_, cell, Board::orderInLayerTile);
 }
 
-void Conveyor::SetData(int32_t prevX, int32_t prevY, Conveyor* next) {
-    prevPos = {prevX, prevY};
-    nextConveyor = next;
-}
-
 void RotatingCell::Initialize(BoardIngredient type_, Cell* cell) {
     Place(type_, cell, Board::orderInLayerTile);
 }
