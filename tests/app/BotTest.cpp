@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../board/BoardFixture.h"
+#include "app/Bot.h"
+#include "play/chips/SpecialChipTemplates.h"
+
+namespace Quorvane::App {
+namespace {
+
+using BoardTesting::Picture;
+
+Solution Found(int x, int y, int ox, int oy, int count, bool special = false) {
+    Solution s;
+    s.x = x;
+    s.y = y;
+    s.originX = ox;
+    s.originY = oy;
+    s.count = count;
+    s.s = special;
+    return s;
+}
+
+class BotTest : public BoardTesting::BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        // Real fireworks, so that a bomb on the board is one the bot may tap.
+        SpecialChipTemplates::Register();
+    }
+    // Row 0: a yellow line broken by a red chip, with a yellow chip above the gap. Moving that
+    // yellow chip down makes a line of five; moving either yellow neighbour into the gap sideways
+    // makes a line of three. A horizontal bomb stands alone in the top row.
+    void LoadLineOfFive() { Load(Picture({"H.pbp", "bgygb", "yyryy"})); }
+
+    std::set<std::string> Choices(BotStrategy strategy, int seeds) {
+        std::set<std::string> seen;
+        for (int seed = 0; seed < seeds; ++seed) {
+            Bot bot(strategy, static_cast<uint64_t>(seed));
+            const std::optional<BotMove> move = bot.Choose(handler());
+            if (move) seen.insert(move->ScriptText());
+        }
+        return seen;
+    }
+};
+
+TEST_F(BotTest, ASwapFoundFromBothCellsIsOneMoveLedByItsLargerSideAndOnlyFireworksAreTapped) {
+    LoadLineOfFive();
+    const std::vector<Solution> solutions{
+        Found(2, 1, 2, 0, 3),        // the red chip moved up would make three ...
+        Found(2, 0, 2, 1, 5),        // ... the yellow chip moved down makes five: the move is led from (2, 1)
+        Found(1, 0, 1, 0, 3),        // a match already standing is no move
+        Found(0, 2, 0, 2, 1, true),  // the bomb, reported twice by the search
+        Found(0, 2, 0, 2, 1, true), Found(3, 1, 2, 1, 3),  // a plain swap
+    };
+
+    const std::vector<BotMove> moves = ListMoves(handler(), solutions);
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0].ScriptText(), "swap 2 1 2 0\n");
+    EXPECT_EQ(moves[0].largest, 5);
+    EXPECT_EQ(moves[0].total, 8);
+    EXPECT_EQ(moves[1].ScriptText(), "tap 0 2\ntap 0 2\n");
+    EXPECT_EQ(moves[1].kind, BotMove::Kind::Fire);
+    EXPECT_EQ(moves[2].ScriptText(), "swap 2 1 3 1\n");
+
+    // A cell that holds no firework is never tapped, whatever the search says of it.
+    EXPECT_TRUE(ListMoves(handler(), {Found(1, 1, 1, 1, 1, true)}).empty());
+}
+
+TEST_F(BotTest, TheGreedyBotTakesTheLargestMatchWhateverItsSeed) {
+    LoadLineOfFive();
+    EXPECT_EQ(Choices(BotStrategy::Greedy, 20), (std::set<std::string>{"swap 2 1 2 0\n"}));
+}
+
+TEST_F(BotTest, TheRandomBotTriesEveryMoveAndTheSameSeedPicksTheSameOne) {
+    LoadLineOfFive();
+    const std::set<std::string> seen = Choices(BotStrategy::Random, 60);
+    EXPECT_TRUE(seen.contains("swap 2 1 2 0\n"));
+    EXPECT_TRUE(seen.contains("tap 0 2\ntap 0 2\n"));
+    EXPECT_GE(seen.size(), 4u);
+
+    Bot a(BotStrategy::Random, 7), b(BotStrategy::Random, 7);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(a.Choose(handler())->ScriptText(), b.Choose(handler())->ScriptText());
+}
+
+TEST_F(BotTest, GreedyTiesAreSettledByTheSeed) {
+    // Two lines of three and nothing larger: (1,0) or (3,0) into the gap... both make three.
+    Load(Picture({"bgbgb", "yyryy"}));
+    const std::set<std::string> seen = Choices(BotStrategy::Greedy, 40);
+    EXPECT_EQ(seen, (std::set<std::string>{"swap 1 0 2 0\n", "swap 3 0 2 0\n"}));
+}
+
+TEST_F(BotTest, ARefusedMoveIsNotChosenAgainUntilATurnEnds) {
+    Load(Picture({"bgbgb", "yyryy"}));
+    Bot bot(BotStrategy::Greedy, 3);
+    const BotMove first = *bot.Choose(handler());
+    bot.Refused(first);
+    const std::optional<BotMove> second = bot.Choose(handler());
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->SameAction(first));
+    bot.Refused(*second);
+    // Nothing is left that the game would take (the bot does not fall back to smaller moves it
+    // has not been refused: there are none on this board besides the two).
+    EXPECT_FALSE(bot.Choose(handler()));
+    bot.TurnEnded();
+    EXPECT_TRUE(bot.Choose(handler()));
+}
+
+TEST(BotMoveTest, AMoveIsPlayedByTheScriptCommandsItsTextParsesTo) {
+    BotMove swap;
+    swap.x1 = 3, swap.y1 = 4, swap.x2 = 3, swap.y2 = 5;
+    BotMove fire;
+    fire.kind = BotMove::Kind::Fire;
+    fire.x1 = fire.x2 = 6, fire.y1 = fire.y2 = 0;
+    for (const BotMove& move : {swap, fire}) {
+        const ScriptParseResult parsed = ParseScript(move.ScriptText());
+        ASSERT_TRUE(parsed.script) << parsed.error->ToString();
+        const std::vector<ScriptCommand> commands = move.Commands();
+        ASSERT_EQ(parsed.script->commands.size(), commands.size());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            EXPECT_EQ(parsed.script->commands[i].kind, commands[i].kind);
+            EXPECT_EQ(parsed.script->commands[i].x1, commands[i].x1);
+            EXPECT_EQ(parsed.script->commands[i].y1, commands[i].y1);
+            EXPECT_EQ(parsed.script->commands[i].x2, commands[i].x2);
+            EXPECT_EQ(parsed.script->commands[i].y2, commands[i].y2);
+        }
+    }
+    EXPECT_EQ(ParseBotStrategy("greedy"), BotStrategy::Greedy);
+    EXPECT_EQ(ParseBotStrategy("random"), BotStrategy::Random);
+    EXPECT_FALSE(ParseBotStrategy("Greedy"));
+}
+
+}  // namespace
+}  // namespace Quorvane::App
