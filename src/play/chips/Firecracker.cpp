@@ -26,8 +26,8 @@ bool RemovedByOwnBurst(Cell& cell) {
 }
 
 // Bursts as the fireworks do: no knock on the neighbours, the highlight on the cell.
-void BurstAt(BoardHandler& board, int32_t x, int32_t y, Side rollingDir) {
-    board.BurstCell(x, y, false, rollingDir, true);
+void BurstAt(BoardHandler& board, BoardPosition at, Side rollingDir) {
+    board.BurstCell(at.x, at.y, false, rollingDir, true);
 }
 
 // The sweep of a line bomb. It belongs to the bomb's cell, not to the chip: the chip is removed in
@@ -43,17 +43,15 @@ Routine LineSweep(Handle<Cell> origin, bool vertical) {
     const Handle<GameObject> effect = ChipSupport::SpawnOnCell(
         vertical ? IngameEffectType::EffVerticalBomb : IngameEffectType::EffHorizontalBomb, *cell);
     const BoardPosition c = cell->pos;
-    BurstAt(*board, c.x, c.y, Side::Null);
+    BurstAt(*board, c, Side::Null);
     const int32_t length = vertical ? Board::height : Board::width;
     const Side forward = vertical ? Side::Top : Side::Right;
     const Side backward = vertical ? Side::Bottom : Side::Left;
     for (int32_t i = 1; i < length; ++i) {
         board = boardHandle.Get();
         if (!board) co_return;
-        const BoardPosition ahead = {c.x + i * SideOffsetX(forward), c.y + i * SideOffsetY(forward)};
-        const BoardPosition behind = {c.x + i * SideOffsetX(backward), c.y + i * SideOffsetY(backward)};
-        BurstAt(*board, ahead.x, ahead.y, forward);
-        BurstAt(*board, behind.x, behind.y, backward);
+        BurstAt(*board, c + i * SideOffset(forward), forward);
+        BurstAt(*board, c + i * SideOffset(backward), backward);
         co_await WaitCache::WaitSeconds(kSweepStepSeconds);
     }
     SpawnStringIngameEffect::Despawn(effect.Get(), kSweepEffectSeconds);
@@ -74,28 +72,25 @@ void FireDiamond(Cell* cell, int32_t radius, int32_t points) {
     const Handle<Cell> self = cell;
     const BoardPosition c = cell->pos;
     cell->SetStatusOfBursting(true);
-    BurstAt(*board, c.x, c.y, Side::Null);
+    // A toy ball hit by a diamond picks its own direction.
+    const auto burst = [&](BoardPosition at) { BurstAt(*board, at, Side::Null); };
+    burst(c);
     if (radius == 1) {
-        for (Side side : Utils::straightSides)
-            BurstAt(*board, c.x + SideOffsetX(side), c.y + SideOffsetY(side), Side::Null);
+        for (Side side : Utils::straightSides) burst(c + SideOffset(side));
     } else {
-        for (Side side : Utils::allSides)
-            BurstAt(*board, c.x + SideOffsetX(side), c.y + SideOffsetY(side), Side::Null);
+        for (Side side : Utils::allSides) burst(c + SideOffset(side));
     }
     if (radius == 2) {
-        for (Side side : Utils::straightSides)
-            BurstAt(*board, c.x + 2 * SideOffsetX(side), c.y + 2 * SideOffsetY(side), Side::Null);
+        for (Side side : Utils::straightSides) burst(c + 2 * SideOffset(side));
     }
     if (radius == 3) {
         // Two steps along each side and up to one across it, then three steps along it.
         for (Side side : Utils::straightSides) {
-            const int32_t dx = SideOffsetX(side);
-            const int32_t dy = SideOffsetY(side);
-            for (int32_t j = -1; j <= 1; ++j)
-                BurstAt(*board, c.x + 2 * dx + j * dy * dy, c.y + 2 * dy + j * dx * dx, Side::Null);
+            const BoardPosition along = SideOffset(side);
+            const BoardPosition across{along.y * along.y, along.x * along.x};
+            for (int32_t j = -1; j <= 1; ++j) burst(c + 2 * along + j * across);
         }
-        for (Side side : Utils::straightSides)
-            BurstAt(*board, c.x + 3 * SideOffsetX(side), c.y + 3 * SideOffsetY(side), Side::Null);
+        for (Side side : Utils::straightSides) burst(c + 3 * SideOffset(side));
     }
     if (Cell* own = self.Get()) own->SetStatusOfBursting(false);
     PowerUpReport::SetPowerUpGaugeValue(points);
@@ -136,12 +131,11 @@ void RoundBomb::BurstSpecialChip() {
     const BoardPosition c = cell->pos;
     BoardSound::PlayEffect("pt_sfx_ingame_block_3x3_use");
     cell->SetStatusOfBursting(true);
-    GameObject* effect = ChipSupport::SpawnOnCell(IngameEffectType::EffRoundBomb, *cell);
-    const Handle<GameObject> effectHandle = effect;
-    BurstAt(*board, c.x, c.y, Side::Null);
+    const Handle<GameObject> effect = ChipSupport::SpawnOnCell(IngameEffectType::EffRoundBomb, *cell);
+    BurstAt(*board, c, Side::Null);
     // A toy ball around the bomb rolls away from it.
-    for (Side side : Utils::allSides) BurstAt(*board, c.x + SideOffsetX(side), c.y + SideOffsetY(side), side);
-    SpawnStringIngameEffect::Despawn(effectHandle.Get(), kRoundEffectSeconds);
+    for (Side side : Utils::allSides) BurstAt(*board, c + SideOffset(side), side);
+    SpawnStringIngameEffect::Despawn(effect.Get(), kRoundEffectSeconds);
     if (Cell* own = self.Get()) own->SetStatusOfBursting(false);
 }
 

@@ -114,15 +114,13 @@ Routine ToyBall::ProcessBurst(Handle<Cell> startCell, Handle<ToyBall> ball, Side
             board->BurstCell(target, false, Side::Null, true);
         }
         prevCell = targetCell;
-        BoardPosition from = target->pos;
-        Cell* next = board->GetCell(from.x + SideOffsetX(dir), from.y + SideOffsetY(dir));
+        const BoardPosition from = target->pos;
+        Cell* next = board->GetCell(from + SideOffset(dir));
         if (auto* other = next ? dynamic_cast<ToyBall*>(next->GetChip()) : nullptr) {
             // The other ball rolls on the same way; this one comes back.
             other->BurstSpecialChip(dir);
             dir = Utils::MirrorSide(dir);
-            board = boardHandle.Get();
-            if (!board) co_return;
-            next = board->GetCell(from.x + SideOffsetX(dir), from.y + SideOffsetY(dir));
+            next = board->GetCell(from + SideOffset(dir));
         }
         targetCell = next;
         if (GameObject* effect = effRoll.Get(); effect && next)
