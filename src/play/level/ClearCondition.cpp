@@ -1,0 +1,119 @@
+#include "play/level/ClearCondition.h"
+
+#include <vector>
+
+#include "engine/Templates.h"
+
+namespace Quorvane {
+
+void ClearCondition::SetData(BoardIngredient type, int32_t count) {
+    conditionType = type;
+    conditionCount = count;
+    if (SpriteRenderer* icon = imgClearConditionIcon.Get()) icon->sprite = IconOf(type);
+    if (GameObject* check = objCheckIcon.Get()) check->SetActive(false);
+    if (Text* text = txtClearConditionCount.Get()) text->gameObject()->SetActive(true);
+    UpdateCount();
+}
+
+void ClearCondition::UpdateCount() {
+    if (conditionCount <= 0) {
+        if (GameObject* check = objCheckIcon.Get()) check->SetActive(true);
+        if (Text* text = txtClearConditionCount.Get()) text->gameObject()->SetActive(false);
+        conditionCount = 0;
+    }
+    if (Text* text = txtClearConditionCount.Get()) text->text = std::to_string(conditionCount);
+}
+
+void ClearCondition::SetSortingLayer(const std::string& layer) {
+    std::vector<RendererBase*> renderers;
+    gameObject()->GetComponentsInChildren<RendererBase>(renderers, true);
+    for (RendererBase* renderer : renderers) renderer->SetSortingLayer(layer);
+}
+
+std::string ClearCondition::IconOf(BoardIngredient type) {
+    switch (type) {
+        case BoardIngredient::RedChip:
+            return "ChipRed";
+        case BoardIngredient::YellowChip:
+            return "ChipYellow";
+        case BoardIngredient::GreenChip:
+            return "ChipGreen";
+        case BoardIngredient::CyanChip:
+            return "ChipCyan";
+        case BoardIngredient::BlueChip:
+            return "ChipBlue";
+        case BoardIngredient::PurpleChip:
+            return "ChipPurple";
+        case BoardIngredient::Box:
+            return "Box1";
+        case BoardIngredient::SpringJail:
+            return "SpringJail1";
+        case BoardIngredient::GrassTile:
+            return "GrassTile1";
+        case BoardIngredient::ToyMouse:
+            return "ToyMouse";
+        case BoardIngredient::Biscuit:
+            return "Biscuit";
+        case BoardIngredient::RainbowBall:
+            return "RainbowBall";
+        case BoardIngredient::SpecialChip2x2:
+            return "ToyBall";
+        case BoardIngredient::HorizontalBomb:
+            return "HorizontalBomb";
+        case BoardIngredient::VerticalBomb:
+            return "VerticalBomb";
+        case BoardIngredient::RoundBomb:
+            return "RoundBomb";
+        case BoardIngredient::SpecialChip4:
+            return "Firework1";
+        case BoardIngredient::SpecialChip5:
+            return "Firework2";
+        case BoardIngredient::SpecialChip6:
+            return "Firework3";
+        default:
+            return "ui_goal_frame";
+    }
+}
+
+ClearCondition* ClearCondition::Create(GameObject* parent) {
+    GameObject* object = Templates::Instantiate(templateName, parent);
+    ClearCondition* display = object ? object->GetComponent<ClearCondition>() : nullptr;
+    if (object && !display) GameObject::DestroyImmediate(object);
+    return display;
+}
+
+void ClearCondition::RegisterTemplate() {
+    if (Templates::Has(templateName)) return;
+    Templates::Register(templateName, [](GameObject& root) {
+        auto* display = root.AddComponent<ClearCondition>();
+        GameObject* frame = GameObject::Create("Frame", &root);
+        auto* frameSprite = frame->AddComponent<SpriteRenderer>();
+        frameSprite->sprite = "ui_goal_frame";
+        frameSprite->size = {48, 48};
+
+        GameObject* icon = GameObject::Create("Icon", &root);
+        auto* iconSprite = icon->AddComponent<SpriteRenderer>();
+        iconSprite->size = {40, 40};
+        iconSprite->orderInLayer = 1;
+        display->imgClearConditionIcon = iconSprite;
+
+        GameObject* count = GameObject::Create("Count", &root);
+        count->SetLocalPosition({0, -30, 0});
+        auto* text = count->AddComponent<Text>();
+        text->fontSize = 18;
+        text->orderInLayer = 2;
+        display->txtClearConditionCount = text;
+
+        GameObject* check = GameObject::Create("Check", &root);
+        check->SetLocalPosition({0, -30, 0});
+        auto* mark = check->AddComponent<Text>();
+        mark->text = "OK";
+        mark->fontSize = 18;
+        mark->color = {0.35f, 0.85f, 0.35f, 1};
+        mark->orderInLayer = 2;
+        check->SetActive(false);
+        display->objCheckIcon = check;
+    });
+}
+
+}  // namespace Quorvane

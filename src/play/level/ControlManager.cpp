@@ -1,0 +1,276 @@
+#include "play/level/ControlManager.h"
+
+#include <cmath>
+#include <optional>
+
+#include "board/Block.h"
+#include "board/BoardHandler.h"
+#include "board/BoardSound.h"
+#include "board/MatchAnalyzer.h"
+#include "board/SpecialChip.h"
+#include "board/Utils.h"
+#include "engine/Graphics.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "play/chips/Firecracker.h"
+#include "play/chips/RainbowYarn.h"
+#include "play/chips/ToyBall.h"
+#include "play/level/BoardSeams.h"
+#include "play/level/IngameManager.h"
+
+namespace Quorvane {
+namespace {
+
+bool IsRunning() {
+    const IngameManager* manager = IngameManager::Existing();
+    return manager && manager->isRunning;
+}
+
+void EndTurn() {
+    if (IngameManager* manager = IngameManager::Existing()) manager->TrunEnd();
+}
+
+// A cell another action is using: a rolling ball, a conveyor getting ready, a swap, or a chip on
+// its way in or out.
+bool IsBusy(const Cell& cell) {
+    if (cell.isRolling || cell.isThisCellWorking || cell.isSwapping) return true;
+    const Chip* chip = cell.GetChip();
+    return chip && (chip->isPopping || chip->isDropping);
+}
+
+BoardIngredient TypeOf(const Chip* chip) {
+    return chip ? chip->type : BoardIngredient::None;
+}
+
+void SetSwapping(const Handle<Chip>& chip, bool swapping) {
+    if (const Chip* c = chip.Get())
+        if (Cell* cell = c->CurrentCell()) cell->isSwapping = swapping;
+}
+
+void SetGravity(const Handle<Cell>& a, const Handle<Cell>& b, bool gravity) {
+    if (Cell* cell = a.Get()) cell->isGravity = gravity;
+    if (Cell* cell = b.Get()) cell->isGravity = gravity;
+}
+
+std::optional<Solution> Analyse(const Cell& cell) {
+    const MatchAnalyzer* analyzer = cell.matchAnalyzer.Get();
+    return analyzer ? analyzer->AnalyzeMatchSolution(-1, -1) : std::nullopt;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// selection
+
+void ControlManager::TouchBegin(GameObject* pressedObj) {
+    if (!IsRunning()) return;
+    Cell* cell = pressedObj ? pressedObj->GetComponent<Cell>() : nullptr;
+    if (!cell) return;
+    if (!pressed1stCell) {
+        // A cell without a chip cannot be selected.
+        if (cell->GetChip()) {
+            pressed1stCell = cell;
+            ShowChipSelector(*cell);
+        }
+        return;
+    }
+    pressed2ndCell = cell;
+    if (Utils::IsTheSameCell(pressed1stCell->pos, cell->pos)) {
+        CheckToBurstTheSpecialChip();
+    } else {
+        CheckToSwap();
+    }
+}
+
+void ControlManager::TouchDrag(GameObject* pressedObj) {
+    if (!IsRunning() || !pressed1stCell) return;
+    pressed2ndCell = pressedObj ? pressedObj->GetComponent<Cell>() : nullptr;
+    CheckToSwap();
+}
+
+void ControlManager::TouchOff() {
+    pressed1stCell.Reset();
+    pressed2ndCell.Reset();
+    if (const BoardHandler* handler = IngameManager::boardHandler())
+        if (GameObject* selector = handler->chipSelector.Get()) selector->SetActive(false);
+}
+
+void ControlManager::ShowChipSelector(const Cell& cell) {
+    const BoardHandler* handler = IngameManager::boardHandler();
+    GameObject* selector = handler ? handler->chipSelector.Get() : nullptr;
+    if (!selector) return;
+    selector->SetPosition(cell.gameObject()->position());
+    selector->SetActive(true);
+}
+
+// ------------------------------------------------------------------------------------------
+// deciding the action
+
+void ControlManager::CheckToSwap() {
+    Cell* first = pressed1stCell.Get();
+    Cell* second = pressed2ndCell.Get();
+    if (!first || !second) return;
+    // A busy cell keeps the selection: dragging on may still succeed once it is free.
+    if (IsBusy(*first) || IsBusy(*second)) return;
+
+    auto* ball = dynamic_cast<ToyBall*>(first->GetChip());
+    if (ball && Utils::IsAdjoiningCellOnAllAround(first->pos, second->pos)) {
+        // A toy ball is never swapped: it rolls towards whichever neighbour it is dragged onto.
+        const Side direction =
+            Utils::DirectionByVector(second->pos.x - first->pos.x, second->pos.y - first->pos.y);
+        ball->BurstSpecialChip(direction);
+        EndTurn();
+        TouchOff();
+        return;
+    }
+    if (Utils::IsAdjoiningCellOnStraight(first->pos, second->pos)) {
+        if (BoardHandler* handler = IngameManager::boardHandler())
+            if (GameObject* root = handler->boardObj.Get())
+                root->StartRoutine(SwapTwoItemsRoutine(first, second, swapDuration));
+        TouchOff();
+        return;
+    }
+    if (!Utils::IsTheSameCell(first->pos, second->pos)) {
+        // The selection moves on (or is dropped, on a cell without a chip).
+        pressed1stCell.Reset();
+        TouchBegin(second->gameObject());
+        pressed2ndCell.Reset();
+    }
+}
+
+void ControlManager::CheckToBurstTheSpecialChip() {
+    Cell* cell = pressed1stCell.Get();
+    if (!cell || cell->SlotLayered) return;
+    auto* firework = dynamic_cast<Firecracker*>(cell->GetChip());
+    if (!firework) return;
+    firework->BurstSpecialChip();
+    TouchOff();
+    EndTurn();
+}
+
+// ------------------------------------------------------------------------------------------
+// the swap
+
+Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cellB, float swapDuration) {
+    Cell* A = cellA.Get();
+    Cell* B = cellB.Get();
+    if (!A || !B) co_return;
+    const Handle<Chip> a = A->GetChip();
+    const Handle<Chip> b = B->GetChip();
+    const BoardIngredient typeA = TypeOf(a.Get());
+    const BoardIngredient typeB = TypeOf(b.Get());
+    const Vec3 posA = A->gameObject()->position();
+    const Vec3 posB = B->gameObject()->position();
+
+    // A jail on either cell, or an obstacle where the chip would go: the chip only leans over.
+    if (A->SlotLayered || B->SlotLayered || dynamic_cast<Block*>(B->SlotBase.Get())) {
+        co_await PlayStuck(a, posA, posB);
+        co_return;
+    }
+
+    // The order matters: the chip that started on the selected cell comes first.
+    const bool bMix = BoardSeams::ContainsPair(typeA, typeB);
+    SetGravity(cellA, cellB, false);
+    co_await AnimateSwap(a, b, posA, posB, false, swapDuration);
+    A = cellA.Get();
+    B = cellB.Get();
+    if (!A || !B) co_return;
+    A->SetChip(b.Get());
+    B->SetChip(a.Get());
+
+    const std::optional<Solution> solutionA = Analyse(*A);
+    const std::optional<Solution> solutionB = Analyse(*B);
+    const int32_t count = (solutionA ? solutionA->count : 0) + (solutionB ? solutionB->count : 0);
+    // A special chip on its own counts 1, so a listed pair stands without a match of three.
+    if (count != 0 && (count > 2 || bMix)) {
+        if (IngameManager* manager = IngameManager::Existing()) manager->ComboCount = 0;
+        if (BoardHandler* handler = IngameManager::boardHandler()) {
+            handler->MatchSolution(solutionA);
+            handler->MatchSolution(solutionB);
+        }
+        // Swapped fireworks fire from their new cells; a rainbow yarn clears the other's colour.
+        if (auto* firework = dynamic_cast<Firecracker*>(a.Get())) firework->BurstSpecialChip();
+        if (auto* firework = dynamic_cast<Firecracker*>(b.Get())) firework->BurstSpecialChip();
+        if (auto* yarn = dynamic_cast<RainbowYarn*>(a.Get()); yarn && Utils::IsColorChip(typeB))
+            yarn->BurstSpecialChip(typeB);
+        if (auto* yarn = dynamic_cast<RainbowYarn*>(b.Get()); yarn && Utils::IsColorChip(typeA))
+            yarn->BurstSpecialChip(typeA);
+        EndTurn();
+        SetGravity(cellA, cellB, true);
+        co_return;
+    }
+
+    // Nothing came of it: back again, and no move is spent.
+    co_await AnimateSwap(a, b, posA, posB, true, swapDuration);
+    A = cellA.Get();
+    B = cellB.Get();
+    if (!A || !B) co_return;
+    A->SetChip(a.Get());
+    B->SetChip(b.Get());
+    SetGravity(cellA, cellB, true);
+}
+
+Routine ControlManager::AnimateSwap(Handle<Chip> a, Handle<Chip> b, Vec3 PosA, Vec3 PosB, bool isReturn,
+                                    float swapDuration) {
+    BoardSound::PlayEffect(isReturn ? "pt_sfx_ingame_block_miss" : "pt_sfx_ingame_block_move");
+    SetSwapping(a, true);
+    SetSwapping(b, true);
+    const Vec3 from = isReturn ? PosB : PosA;
+    const Vec3 to = isReturn ? PosA : PosB;
+
+    // The chip that moves first is drawn above the other and grows while the other shrinks.
+    const Handle<Chip> leading = isReturn ? b : a;
+    const Handle<Chip> following = isReturn ? a : b;
+    const float pulse = swapDuration * 0.5f;
+    if (Chip* chip = leading.Get()) {
+        if (SpriteRenderer* sprite = chip->Sprite()) sprite->orderInLayer += 1;
+        Tweens::Scale(chip->gameObject(), leadingPulseScale, pulse).SetLoops(2, LoopType::Yoyo);
+    }
+    if (Chip* chip = following.Get())
+        Tweens::Scale(chip->gameObject(), followingPulseScale, pulse).SetLoops(2, LoopType::Yoyo);
+
+    // The chips pass each other on opposite sides of the line between the cells.
+    const Vec3 normal = from.x == to.x ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    float t = 0;
+    while (t < swapDuration) {
+        const float s = std::sin(t * swapArcConstant / swapDuration) * swapArcHeight;
+        const float share = t / swapDuration;
+        if (Chip* chip = a.Get()) chip->gameObject()->SetPosition(Vec3::Lerp(from, to, share) + normal * s);
+        if (Chip* chip = b.Get()) chip->gameObject()->SetPosition(Vec3::Lerp(to, from, share) - normal * s);
+        t += Time::deltaTime();
+        co_await NextFrame();
+    }
+
+    if (Chip* chip = leading.Get())
+        if (SpriteRenderer* sprite = chip->Sprite()) sprite->orderInLayer -= 1;
+    if (Chip* chip = a.Get()) chip->gameObject()->SetPosition(to);
+    if (Chip* chip = b.Get()) chip->gameObject()->SetPosition(from);
+    SetSwapping(a, false);
+    SetSwapping(b, false);
+}
+
+Routine ControlManager::PlayStuck(Handle<Chip> target, Vec3 fromPos, Vec3 toPos) {
+    const Vec3 delta = toPos - fromPos;
+    const float length = delta.Length();
+    if (length == 0) co_return;
+    const Vec3 direction = delta * (1.0f / length);
+    // Each step is fetched again: the chip may be gone between them.
+    const auto step = [&target, direction](float amount) {
+        const Chip* chip = target.Get();
+        GameObject* picture = chip ? chip->Picture() : nullptr;
+        if (!picture) return;
+        if (direction.y != 0) {
+            Tweens::LocalMoveY(picture, direction.y * amount, stuckStepSeconds).SetEase(Ease::OutCubic);
+        } else {
+            Tweens::LocalMoveX(picture, direction.x * amount, stuckStepSeconds).SetEase(Ease::OutCubic);
+        }
+    };
+    step(stuckForward);
+    co_await Seconds(stuckStepSeconds);
+    step(stuckBack);
+    co_await Seconds(stuckStepSeconds);
+    step(0);
+    co_await Seconds(stuckStepSeconds);
+}
+
+}  // namespace Quorvane

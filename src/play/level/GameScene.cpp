@@ -1,0 +1,115 @@
+#include "play/level/GameScene.h"
+
+#include "board/BoardHandler.h"
+#include "board/BoardTemplates.h"
+#include "board/TemplateStorage.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/SortingLayers.h"
+#include "engine/Templates.h"
+#include "framework/DynamicScreen.h"
+#include "framework/PopupTemplates.h"
+#include "play/chips/SpecialChipTemplates.h"
+#include "play/level/ClearCondition.h"
+#include "play/level/ControlManager.h"
+#include "play/level/Game.h"
+#include "play/level/IngameManager.h"
+#include "play/level/IngamePopupParts.h"
+#include "play/level/IngameUIManager.h"
+#include "play/level/InputModule.h"
+
+namespace Quorvane::GameScene {
+namespace {
+
+// A desktop window may be resized while a level runs; the design area stays in view.
+class RefitOnResize : public Component {
+protected:
+    void LateUpdate() override {
+        const Size2i screen = Engine::screenSize();
+        if (screen.width == last_.width && screen.height == last_.height) return;
+        last_ = screen;
+        if (auto* fit = gameObject()->GetComponent<DynamicScreen>()) fit->Refit();
+    }
+
+private:
+    Size2i last_ = Engine::screenSize();
+};
+
+// The toasts are pooled effects shown over the HUD's centre.
+void RegisterToast(const char* name, const char* text) {
+    if (Templates::Has(name)) return;
+    Templates::Register(name, [text](GameObject& root) {
+        GameObject* band = GameObject::Create("Band", &root);
+        auto* image = band->AddComponent<Image>();
+        image->size = {560, 110};
+        image->color = Color::Black().WithAlpha(0.55f);
+        image->SetSortingLayer("UI");
+        image->orderInLayer = 20;
+        GameObject* label = GameObject::Create("Text", &root);
+        auto* message = label->AddComponent<Text>();
+        message->text = text;
+        message->fontSize = 54;
+        message->color = {1.0f, 0.86f, 0.3f, 1};
+        message->SetSortingLayer("UI");
+        message->orderInLayer = 21;
+    });
+}
+
+// Board below effects below the HUD below popups. Content that defines its own layers keeps them.
+void DefineSortingLayers() {
+    if (SortingLayers::Order(PopupTemplates::SORTING_LAYER) != 0) return;
+    SortingLayers::Define({"Default", Board::sortingLayerEffect, "UI", PopupTemplates::SORTING_LAYER});
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    // The board's own templates, then the special chips' over their plain stand-ins.
+    SpecialChipTemplates::Register();
+    ClearCondition::RegisterTemplate();
+    IngameUIManager::RegisterTemplate();
+    IngamePopupParts::RegisterTemplates();
+    RegisterToast("ToastMessageLevelClear", "Level Clear!");
+    RegisterToast("ToastMessageShuffle", "Shuffle!");
+}
+
+void Build(Scene&) {
+    DefineSortingLayers();
+    RegisterTemplates();
+
+    GameObject* root = GameObject::Create(Game::sceneName);
+    auto* game = root->AddComponent<Game>();
+    root->AddComponent<IngameManager>();
+    root->AddComponent<ControlManager>();
+
+    GameObject* cameraObject = GameObject::Create("Main Camera", root);
+    cameraObject->SetLocalPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    // Fitted at once and left off until a level starts (the fit's own one-frame switch-off would
+    // turn it on again).
+    cameraObject->AddComponent<DynamicScreen>(false, 1.0f, 1.0f);
+    cameraObject->AddComponent<RefitOnResize>();
+    camera->SetEnabled(false);
+    game->gameCamera = camera;
+
+    GameObject* background = GameObject::Create("Background", root);
+    auto* picture = background->AddComponent<SpriteRenderer>();
+    picture->sprite = "game_background";
+    picture->size = {DynamicScreen::DESIGN_WIDTH * 1.25f, DynamicScreen::DESIGN_HEIGHT * 1.25f};
+    picture->orderInLayer = -200;
+
+    GameObject* level = GameObject::Create("Level", root);
+    level->AddComponent<TemplateStorage>()->Configure(BoardTemplates::TemplateStorageItems());
+    level->AddComponent<BoardHandler>()->levelRoot = level;
+
+    Templates::Instantiate(IngameUIManager::templateName, root);
+    GameObject::Create("InputModule", root)->AddComponent<InputModule>();
+}
+
+void Register() {
+    if (!SceneManager::IsRegistered(sceneName)) SceneManager::Register(sceneName, &Build);
+}
+
+}  // namespace Quorvane::GameScene

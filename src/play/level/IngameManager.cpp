@@ -1,0 +1,395 @@
+#include "play/level/IngameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/BoardHandler.h"
+#include "board/BoardSound.h"
+#include "board/Cell.h"
+#include "board/LevelDocumentLog.h"
+#include "board/SpawnStringIngameEffect.h"
+#include "board/Utils.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "framework/Debug.h"
+#include "framework/PopupManager.h"
+#include "framework/SoundManager.h"
+#include "framework/WaitCache.h"
+#include "play/hint/HintApi.h"
+#include "play/level/BoardSeams.h"
+#include "play/level/ControlManager.h"
+#include "play/level/Game.h"
+#include "play/level/IngameUIManager.h"
+#include "play/level/PopupGameClear.h"
+#include "play/level/PopupGameStartSlide.h"
+#include "play/level/PopupOutOfMoves.h"
+
+namespace Quorvane {
+namespace {
+
+std::function<bool()> StableBoardOf(Handle<BoardHandler> handler) {
+    return [handler] {
+        const BoardHandler* board = handler.Get();
+        return board && board->IsStableBoard();
+    };
+}
+
+// The HUD's object, the parent of the toasts (none without a HUD).
+Handle<GameObject> HudObject() {
+    IngameUIManager* ui = IngameUIManager::Existing();
+    return ui ? Handle<GameObject>(ui->gameObject()) : Handle<GameObject>();
+}
+
+void PlayMusic(const std::string& name) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->bgm()->Play(name);
+}
+
+void StopMusic() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->bgm()->Stop();
+}
+
+// The board's cells are what a touch hits.
+void AddCellColliders(BoardHandler& handler) {
+    for (const Handle<Cell>& handle : handler.board.cells) {
+        Cell* cell = handle.Get();
+        if (!cell || cell->gameObject()->GetComponent<BoxCollider2D>()) continue;
+        cell->gameObject()->AddComponent<BoxCollider2D>()->size = {Board::cellSize, Board::cellSize};
+    }
+}
+
+// The finale fires every special chip of a list taken before any of them fires, one every 0.1 s,
+// in the board's cell order; a chip an earlier one already set off fires again from where it last
+// stood.
+Routine FireRemainingSpecialChips(Handle<BoardHandler> boardHandler) {
+    BoardHandler* board = boardHandler.Get();
+    if (!board) co_return;
+    std::vector<Handle<SpecialChip>> listSpecialChip = BoardSeams::GetRemainSpecialChips(*board);
+    for (const Handle<SpecialChip>& handle : listSpecialChip) {
+        if (SpecialChip* chip = handle.Get()) chip->BurstSpecialChip();
+        board = boardHandler.Get();
+        if (!board) co_return;
+        board->CheckAllGravity();
+        co_await WaitCache::WaitSeconds(IngameManager::finaleBurstStepSeconds);
+    }
+    listSpecialChip.clear();
+}
+
+// Gravity every frame until the board has come to rest; false when the board went meanwhile.
+Routine SettleBoard(Handle<BoardHandler> boardHandler) {
+    for (;;) {
+        BoardHandler* board = boardHandler.Get();
+        if (!board) co_return;
+        board->CheckAllGravity();
+        if (board->IsStableBoard()) co_return;
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// lifetime
+
+void IngameManager::Awake() {
+    AutoSingleton<IngameManager>::Awake();
+    IngameLink::Install(this);
+    IngameLink::levelProperty = &level_;
+    level_.SetHud(&hud_);
+}
+
+void IngameManager::OnDestroy() {
+    if (routineFinale_.IsRunning()) Time::SetTimeScale(1);
+    if (IngameLink::levelProperty == &level_) IngameLink::levelProperty = nullptr;
+    if (IngameLink::Installed() == this) IngameLink::Install(nullptr);
+}
+
+bool IngameManager::HasLevel() const {
+    const BoardHandler* handler = boardHandler();
+    return routineMainLoop.IsRunning() || (handler && handler->boardObj);
+}
+
+RoutineHandle IngameManager::StartOnBoard(BoardHandler* boardHandler, Routine routine) {
+    GameObject* root = boardHandler ? boardHandler->boardObj.Get() : nullptr;
+    if (!root) return {};
+    return root->StartRoutine(std::move(routine));
+}
+
+// ------------------------------------------------------------------------------------------
+// level start and main loop
+
+void IngameManager::CallbackGameStart(const ResPacketLevelData* res) {
+    if (!res || res->game.empty()) return;
+    // A level never starts half-built: a refused document builds nothing (and says why once).
+    const PacketGameInfo info = res->game.front();
+    if (!ParseLevelDocumentOrLogError(info)) return;
+    BoardHandler* handler = boardHandler();
+    if (!handler) {
+        Debug::LogError("the level scene has no board handler; the level cannot start");
+        return;
+    }
+    // A level still up (a start without the teardown of the last one) goes first.
+    if (HasLevel()) ProcessAfterGameEnd();
+
+    ComboCount = 0;
+    Game::Instance()->CreatePool();
+    level_.SetLevelProperty(info);
+    handler->CreateBoard(info.board_data);
+    AddCellColliders(*handler);
+    handler->CreateConveyor(level_.listConveyorDatas);
+    handler->CreateRotatingCell(level_.listRotationDatas);
+    handler->CreateMovingCell(level_.listMovementDatas);
+    handler->CreateBiscuit(level_.listBiscuitDatas);
+    IngameUIManager::Inst()->Initialize();
+    StartGame();
+}
+
+void IngameManager::StartGame() {
+    routineMainLoop = StartRoutine(ProcessGameRoutine());
+}
+
+Routine IngameManager::ProcessGameRoutine() {
+    // The start sequence: input is held while the start slide presents the goals.
+    isRunning = false;
+    BoardSound::PlayEffect("pt_sfx_ingame_level_start");
+    PopupManager::Instance()->Show<PopupGameStartSlide>();
+    co_await Seconds(startSequenceSeconds);
+
+    // Settling: input is accepted, but gravity waits for the first still moment.
+    isRunning = true;
+    PlayMusic("pt_bgm_ingame_normal");
+    BoardSeams::SetPairingRule();
+    co_await Utils::WaitFor(StableBoardOf(IngameLink::boardHandler), settleStableSeconds);
+
+    StartRoutine(Shuffle());
+    routineHintLoop = StartRoutine(ShowHint());
+
+    for (;;) {
+        BoardHandler* handler = boardHandler();
+        if (isRunning && handler) {
+            handler->CheckAllGravity();
+            // Goals before moves: the move that completes the goals with the last move clears.
+            if (handler->IsStableBoard()) {
+                if (level_.IsClearAllCondition()) {
+                    isRunning = false;
+                    routineFinale_ = StartOnBoard(handler, ProcessFinale(this, handler));
+                    co_return;
+                }
+                if (level_.MoveCount() == 0) {
+                    isRunning = false;
+                    if (auto* popup = PopupManager::Instance()->Show<PopupOutOfMoves>()) {
+                        const Handle<IngameManager> self(this);
+                        popup->Set(
+                            [self] {
+                                if (IngameManager* manager = self.Get()) manager->ProcessAfterGameEnd();
+                            },
+                            [self] {
+                                if (IngameManager* manager = self.Get()) manager->AddMovesAfterOutOfMoves();
+                            });
+                    }
+                }
+            }
+        }
+        co_await NextFrame();
+    }
+}
+
+void IngameManager::AddMovesAfterOutOfMoves() {
+    isRunning = true;
+    level_.SetMoveCount(level_.MoveCount() + addedMovesAfterOutOfMoves);
+}
+
+// ------------------------------------------------------------------------------------------
+// turns and combos
+
+void IngameManager::TrunEnd() {
+    level_.SetMoveCount(level_.MoveCount() - 1);
+    BoardHandler* handler = boardHandler();
+    StartOnBoard(handler, ProcessAfterTurnEnd(handler));
+    if (onTurnEnded) onTurnEnded(level_.MoveCount());
+}
+
+Routine IngameManager::ProcessAfterTurnEnd(Handle<BoardHandler> boardHandler) {
+    // The conveyors get ready in the frame of the turn end, while the turn's matches still resolve.
+    if (BoardHandler* board = boardHandler.Get()) BoardSeams::PrepareConveyors(*board);
+    co_await Utils::WaitFor(StableBoardOf(boardHandler), conveyorStableSeconds);
+
+    BoardHandler* board = boardHandler.Get();
+    if (!board) co_return;
+    BoardSeams::MoveConveyors(*board);
+    BoardSeams::RotateCells(*board);
+    BoardSeams::MoveCells(*board);
+    co_await Utils::WaitFor(StableBoardOf(boardHandler), shuffleStableSeconds);
+
+    if (!boardHandler) co_return;
+    co_await ShuffleRoutine(boardHandler, HudObject());
+}
+
+void IngameManager::IncreaseCombo() {
+    ++ComboCount;
+    BoardSound::PlayEffect("pt_sfx_ingame_block_break_" +
+                           std::to_string(std::min(maxComboSound, ComboCount)));
+}
+
+// ------------------------------------------------------------------------------------------
+// goals
+
+void IngameManager::CollectColorChip(Cell* parentTrfm, int32_t colorIndex) {
+    if (colorIndex < 0 || colorIndex >= kColorChipCount) return;
+    const BoardIngredient type = ColorChipOfNumber(colorIndex + 1);
+    if (!level_.FindClearCondition(type)) return;
+    GameObject* item = nullptr;
+    if (SpawnStringIngameEffect::IsEnablePool())
+        item = SpawnStringIngameEffect::GetSpawnedObject(static_cast<IngameEffectType>(colorIndex + 1));
+    if (item && parentTrfm) {
+        item->SetParent(parentTrfm->gameObject(), false);
+        item->SetLocalPosition({0, 0, 0});
+        item->SetLocalScale({1, 1, 1});
+    }
+    DecreaseClearCondition(item, type, true);
+}
+
+void IngameManager::DecreaseClearCondition(GameObject* objThrowingItem, BoardIngredient type,
+                                           bool isPoolingObj) {
+    if (!level_.DecreaseClearCondition(type)) return;
+    if (IngameUIManager* ui = IngameUIManager::Existing()) {
+        ui->StartThrowingTheCollectItem(objThrowingItem, type, isPoolingObj);
+    } else if (objThrowingItem) {
+        // Nobody to fly it: the item is done with at once.
+        if (isPoolingObj) {
+            SpawnStringIngameEffect::Despawn(objThrowingItem);
+        } else {
+            GameObject::Destroy(objThrowingItem);
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// the finale
+
+Routine IngameManager::ProcessFinale(Handle<IngameManager> manager, Handle<BoardHandler> boardHandler) {
+    BoardSound::PlayEffect("pt_sfx_ingame_level_clear");
+    Handle<GameObject> toast;
+    if (SpawnStringIngameEffect::IsEnablePool())
+        toast = SpawnStringIngameEffect::GetSpawnedObject(IngameEffectType::ToastMessageLevelClear);
+    if (GameObject* shown = toast.Get()) {
+        if (GameObject* hud = HudObject().Get()) shown->SetParent(hud, false);
+        shown->SetLocalScale({1, 1, 1});
+    }
+    co_await WaitCache::WaitSeconds(finaleToastSeconds);
+    if (GameObject* shown = toast.Get()) SpawnStringIngameEffect::Despawn(shown);
+
+    // The special chips already on the board go first.
+    co_await FireRemainingSpecialChips(boardHandler);
+    co_await SettleBoard(boardHandler);
+    BoardHandler* board = boardHandler.Get();
+    if (!board || !manager) co_return;
+
+    // Every remaining move becomes a special chip on a cell that holds only a colour chip, each
+    // step a little faster than the one before.
+    std::vector<Handle<Cell>> cells = BoardSeams::GetListCellIncludingOnlyColorChip(*board);
+    while (manager && manager->level_.MoveCount() != 0 && !cells.empty()) {
+        board = boardHandler.Get();
+        if (!board) break;
+        const int32_t index = Engine::random().Range(0, static_cast<int32_t>(cells.size()));
+        LevelProperty& level = manager->level_;
+        level.SetMoveCount(level.MoveCount() - 1);
+        if (Cell* targetCell = cells[static_cast<size_t>(index)].Get()) {
+            targetCell->DestroyChip();
+            const int32_t pick = Engine::random().Range(0, static_cast<int32_t>(finaleChipTable.size()));
+            board->MakeElementOnBoard(finaleChipTable[static_cast<size_t>(pick)], targetCell);
+            BoardSound::PlayEffect("pt_sfx_ingame_block_4x1_or_3x3_appear");
+        }
+        cells.erase(cells.begin() + index);
+        Time::SetTimeScale(Time::timeScale() * finaleTimeScaleStep);
+        co_await WaitCache::WaitSeconds(finaleConvertStepSeconds);
+    }
+    // Exactly 1, not the product of the steps divided back.
+    Time::SetTimeScale(1);
+    if (!manager || !boardHandler) co_return;
+
+    co_await FireRemainingSpecialChips(boardHandler);
+    co_await SettleBoard(boardHandler);
+    if (!manager || !boardHandler) co_return;
+    StopMusic();
+    BoardSound::PlayEffect("pt_sfx_ingame_level_cleared");
+    if (auto* popup = PopupManager::Instance()->Show<PopupGameClear>()) {
+        popup->Set([manager] {
+            if (IngameManager* live = manager.Get()) live->ProcessAfterGameEnd();
+        });
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// teardown
+
+void IngameManager::ProcessAfterGameEnd() {
+    routineMainLoop.Stop();
+    routineMainLoop = {};
+    routineHintLoop.Stop();
+    routineHintLoop = {};
+    if (routineFinale_.IsRunning()) {
+        routineFinale_.Stop();
+        Time::SetTimeScale(1);
+    }
+    routineFinale_ = {};
+    // Nothing may be picked on a board that is going.
+    isRunning = false;
+    if (ControlManager* control = ControlManager::Existing()) control->TouchOff();
+
+    level_.ClearDatas();
+    if (BoardHandler* handler = boardHandler()) handler->RemoveBoard();
+    if (Game::HasInstance()) Game::Instance()->DeletePool();
+}
+
+// ------------------------------------------------------------------------------------------
+// hints, shuffles and the power-up
+
+Routine IngameManager::ShowHint() {
+    const Handle<IngameManager> self(this);
+    return ShowHintRoutine(IngameLink::boardHandler, [self] {
+        const IngameManager* manager = self.Get();
+        return manager && manager->isRunning;
+    });
+}
+
+Routine IngameManager::Shuffle() {
+    return ShuffleRoutine(IngameLink::boardHandler, HudObject());
+}
+
+std::vector<Solution> IngameManager::FindSolutions() {
+    BoardHandler* handler = boardHandler();
+    return handler ? Quorvane::FindSolutions(*handler) : std::vector<Solution>{};
+}
+
+void IngameManager::FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solutions_) {
+    Quorvane::FindTheSolution(cellA_, cellB_, solutions_);
+}
+
+Routine IngameManager::ProcessMakePowerUp() {
+    co_await WaitCache::WaitSeconds(powerUpDelaySeconds);
+    if (BoardHandler* handler = boardHandler()) BoardSeams::MakePowerUp(*handler);
+}
+
+// ------------------------------------------------------------------------------------------
+// the HUD link
+
+void IngameManager::HudLink::MakeClearCondition(const LevelGoal& goal) {
+    IngameUIManager::Inst()->MakeClearCondition(goal.conditionType, goal.conditionCount);
+}
+
+void IngameManager::HudLink::DestroyClearConditions() {
+    if (IngameUIManager* ui = IngameUIManager::Existing()) ui->DestroyClearConditions();
+}
+
+void IngameManager::HudLink::SetMoveCount(int32_t value) {
+    if (IngameUIManager* ui = IngameUIManager::Existing()) ui->SetMoveCount(value);
+}
+
+void IngameManager::HudLink::SetPowerUpGauge(int32_t value, int32_t maxValue) {
+    if (IngameUIManager* ui = IngameUIManager::Existing()) ui->SetPowerUpGauge(value, maxValue);
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,173 @@
+#include "play/level/IngamePopupParts.h"
+
+#include <vector>
+
+#include "board/BoardSound.h"
+#include "board/level/LevelProperty.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Templates.h"
+#include "engine/Ui.h"
+#include "framework/LocalizationText.h"
+#include "framework/PopupTemplates.h"
+#include "framework/SoundManager.h"
+#include "play/level/ClearCondition.h"
+#include "play/level/IngameManager.h"
+#include "play/level/LevelSceneLink.h"
+#include "play/level/PopupGameClear.h"
+#include "play/level/PopupGameFail.h"
+#include "play/level/PopupGameStartSlide.h"
+#include "play/level/PopupOutOfMoves.h"
+
+namespace Quorvane::IngamePopupParts {
+namespace {
+
+constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};
+
+struct ButtonParts {
+    Button* button;
+    LocalizationText* label;
+};
+
+ButtonParts AddButton(GameObject& parent, const std::string& name, const std::string& label, Vec3 at,
+                      Vec2 size) {
+    Image* picture = PopupTemplates::AddPicture(parent, name, "ui_button", size.x, size.y);
+    GameObject* object = picture->gameObject();
+    object->SetLocalPosition(at);
+    auto* button = object->AddComponent<Button>();
+    button->size = size;
+    LocalizationText* text = PopupTemplates::AddText(*object, "Label", label, size.y * 0.42f);
+    return {button, text};
+}
+
+LocalizationText* AddTitle(GameObject& parent, const std::string& text, Vec3 at, float size) {
+    LocalizationText* title = PopupTemplates::AddText(parent, "Title", text, size);
+    title->gameObject()->SetLocalPosition(at);
+    title->color = kInk;
+    return title;
+}
+
+GameObject* AddPanel(GameObject& root, Vec2 size) {
+    return PopupTemplates::AddPicture(root, "Panel", "ui_panel", size.x, size.y)->gameObject();
+}
+
+GameObject* AddLayoutGroup(GameObject& parent, Vec3 at) {
+    GameObject* group = GameObject::Create("LayoutGroup", &parent);
+    group->SetLocalPosition(at);
+    return group;
+}
+
+void BuildStartSlide(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    PopupTemplates::AddDim(root);
+    GameObject* panel = AddPanel(root, {520, 300});
+    AddTitle(*panel, "Goals", {0, 95, 0}, 34);
+    GameObject* group = AddLayoutGroup(*panel, {0, -10, 0});
+    auto* popup = root.AddComponent<PopupGameStartSlide>();
+    popup->slidePanel = panel;
+    popup->trfmLayoutGroup = group;
+}
+
+void BuildOutOfMoves(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    PopupTemplates::AddDim(root);
+    GameObject* panel = AddPanel(root, {520, 360});
+    AddTitle(*panel, "Out of moves!", {0, 130, 0}, 34);
+    GameObject* group = AddLayoutGroup(*panel, {0, 40, 0});
+    Image* coin = PopupTemplates::AddPicture(*panel, "CoinIcon", "ui_coin", 40, 40);
+    coin->gameObject()->SetLocalPosition({-150, -60, 0});
+    ButtonParts add = AddButton(*panel, "BtnAddMoves", "+5 moves  300", {20, -60, 0}, {240, 56});
+    ButtonParts close = AddButton(*panel, "BtnClose", "Give up", {0, -135, 0}, {180, 48});
+    (void)add.label;
+    (void)close.label;
+    auto* popup = root.AddComponent<PopupOutOfMoves>();
+    popup->btnAddMoves = add.button;
+    popup->btnClose = close.button;
+    popup->trfmLayoutGroup = group;
+    popup->trfmCoinIconInTopUI = coin->gameObject();
+}
+
+void BuildFail(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    PopupTemplates::AddDim(root);
+    GameObject* panel = AddPanel(root, {480, 300});
+    AddTitle(*panel, "Level failed", {0, 90, 0}, 36);
+    ButtonParts retry = AddButton(*panel, "BtnRetry", "Retry", {0, 0, 0}, {200, 56});
+    ButtonParts exit = AddButton(*panel, "BtnExit", "Give up", {0, -85, 0}, {200, 48});
+    ButtonParts close = AddButton(*panel, "BtnClose", "X", {218, 128, 0}, {44, 44});
+    auto* popup = root.AddComponent<PopupGameFail>();
+    popup->btnRetry = retry.button;
+    popup->btnExit = exit.button;
+    popup->btnClose = close.button;
+}
+
+void BuildClear(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    PopupTemplates::AddDim(root);
+    GameObject* panel = AddPanel(root, {480, 300});
+    AddTitle(*panel, "Level clear!", {0, 90, 0}, 38);
+    Image* coin = PopupTemplates::AddPicture(*panel, "Reward", "ui_coin", 56, 56);
+    coin->gameObject()->SetLocalPosition({-40, 10, 0});
+    LocalizationText* reward = PopupTemplates::AddText(*panel, "RewardText", "90", 34);
+    reward->gameObject()->SetLocalPosition({30, 10, 0});
+    reward->color = kInk;
+    ButtonParts claim = AddButton(*panel, "BtnClaim", "Claim", {0, -85, 0}, {200, 56});
+    ButtonParts close = AddButton(*panel, "BtnClose", "X", {218, 128, 0}, {44, 44});
+    auto* popup = root.AddComponent<PopupGameClear>();
+    popup->btnClaim = claim.button;
+    popup->btnClose = close.button;
+    popup->panel = panel;
+}
+
+void RegisterOnce(const char* name, Templates::Builder builder) {
+    if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
+}
+
+}  // namespace
+
+void MakeGoalCopies(GameObject* layoutGroup, const std::string& templateName) {
+    const LevelProperty* level = IngameManager::levelProperty();
+    if (!layoutGroup || !level) return;
+    const std::vector<BoardIngredient>& order = level->ClearConditionOrder();
+    const float first = -0.5f * goalCopySpacing * static_cast<float>(order.empty() ? 0 : order.size() - 1);
+    float x = first;
+    for (BoardIngredient type : order) {
+        const LevelGoal* goal = level->FindClearCondition(type);
+        if (!goal) continue;
+        GameObject* object = Templates::Instantiate(templateName, layoutGroup);
+        ClearCondition* copy = object ? object->GetComponent<ClearCondition>() : nullptr;
+        if (!copy) {
+            if (object) GameObject::DestroyImmediate(object);
+            continue;
+        }
+        copy->SetSortingLayer(PopupTemplates::SORTING_LAYER);
+        copy->SetData(type, goal->conditionCount);
+        object->SetLocalScale({goalCopyScale, goalCopyScale, goalCopyScale});
+        object->SetLocalPosition({x, 0, 0});
+        x += goalCopySpacing;
+    }
+}
+
+void RunOnce(std::function<void()>& callback) {
+    if (!callback) return;
+    std::function<void()> run = std::move(callback);
+    callback = nullptr;
+    run();
+}
+
+void PlayButtonSound() {
+    BoardSound::PlayEffect("pt_sfx_common_button");
+}
+
+void StopMusic() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->bgm()->Stop();
+}
+
+void RegisterTemplates() {
+    RegisterOnce("PopupGameStartSlide", &BuildStartSlide);
+    RegisterOnce("PopupOutOfMoves", &BuildOutOfMoves);
+    RegisterOnce("PopupGameFail", &BuildFail);
+    RegisterOnce("PopupGameClear", &BuildClear);
+}
+
+}  // namespace Quorvane::IngamePopupParts

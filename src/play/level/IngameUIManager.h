@@ -1,0 +1,74 @@
+#pragma once
+// The level's HUD: the level label, the move counter, the power-up gauge, the row of goal displays
+// and the option button that leaves the level. It shows what the level definition tells it
+// (through the manager's LevelHud link) and flies collected items to their goal's icon.
+//
+// The HUD object is the parent of the level-clear and shuffle toasts. Flights are routines of the
+// HUD; each looks its goal display up again when it lands, so a flight still in the air when the
+// level is torn down ends quietly.
+#include <cstdint>
+#include <vector>
+
+#include "board/BoardIngredient.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Ui.h"
+#include "framework/Singleton.h"
+
+namespace Quorvane {
+
+class ClearCondition;
+
+class IngameUIManager : public AutoSingleton<IngameUIManager> {
+public:
+    static constexpr const char* templateName = "IngameUI";
+    static constexpr float collectFlightSeconds = 1.0f;
+    static constexpr float collectEffectSeconds = 1.0f;
+    static constexpr float goalDisplayScale = 1.3f;
+    static constexpr float goalDisplaySpacing = 84.0f;  // between two goal displays of the column
+
+    Handle<Button> btnOption;
+    Handle<Image> ImgPowerUpGauge;
+    Handle<Text> TxtLevel;
+    Handle<Text> TxtMoveCount;
+    Handle<GameObject> TrfmClearCondition;
+    const char* templateClearCondition = "ClearCondition";
+
+    // The manager if one exists, without making one.
+    static IngameUIManager* Existing() { return _instance.Get(); }
+
+    // The level label: "Lv." and the player's current level.
+    void Initialize();
+    void SetMoveCount(int32_t value);
+    void SetPowerUpGauge(int32_t value, int32_t maxValue);
+    // A goal display under TrfmClearCondition for `type` with `count` still missing.
+    ClearCondition* MakeClearCondition(BoardIngredient type, int32_t count);
+    // Tears every goal display down at once.
+    void DestroyClearConditions();
+    // The display of a goal type, or null.
+    ClearCondition* FindClearCondition(BoardIngredient type) const;
+
+    // The flight of a collected item to its goal's icon; without an item the goal's display counts
+    // at once.
+    static Routine PlayThrowingTheCollectItem(Handle<IngameUIManager> self,
+                                              Handle<GameObject> objThrowingItem, BoardIngredient type,
+                                              bool isPoolingObj);
+    void StartThrowingTheCollectItem(GameObject* objThrowingItem, BoardIngredient type, bool isPoolingObj);
+    // Leaves the level for the lobby (nothing while the level does not accept input).
+    void OnClickOption();
+
+    // Registers the HUD's template (unless content has its own).
+    static void RegisterTemplate();
+
+protected:
+    void Awake() override;
+
+private:
+    void LayOutClearConditions();
+
+    std::vector<Handle<ClearCondition>> clearConditions_;
+};
+
+}  // namespace Quorvane

@@ -1,0 +1,267 @@
+// The level's main loop from the start sequence to its ends, played through the pointer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "../../board/BoardFixture.h"
+#include "LevelScenario.h"
+#include "app/PointerGestures.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "play/level/ClearCondition.h"
+#include "play/level/Game.h"
+#include "play/level/IngameUIManager.h"
+#include "play/level/PopupGameClear.h"
+#include "play/level/PopupGameFail.h"
+#include "play/level/PopupGameStartSlide.h"
+#include "play/level/PopupOutOfMoves.h"
+
+namespace Quorvane::LevelTesting {
+namespace {
+
+using BoardTesting::Picture;
+
+// Swapping (2, 0) with (3, 0) lines up three reds and leaves no other match.
+const std::vector<std::string> kRedMoveBoard{
+    "gcyb",
+    "cybg",
+    "rryr",
+};
+
+// One swap, (3, 0) with (3, 1), and a cascade of sixteen matches without a generator: the swap
+// pops the three blues of row 0, columns 1 to 3 drop by one, and then every row holds a line of
+// three in columns 0-2 and (from row 1 on) another in columns 3-5. Column 0 runs r y g c ...,
+// columns 4 and 5 two colours further on, and the dropping columns are one row behind.
+std::string CascadeBoard() {
+    const std::array<char, 4> cycle{'r', 'y', 'g', 'c'};
+    auto C = [&](int r) { return cycle[static_cast<size_t>(r % 4)]; };
+    auto D = [&](int r) { return cycle[static_cast<size_t>((r + 2) % 4)]; };
+    std::vector<std::string> rows;
+    for (int docRow = 0; docRow < 9; ++docRow) {
+        const int y = 8 - docRow;
+        std::string row(6, '?');
+        row[0] = C(y);
+        row[1] = row[2] = y == 0 ? 'b' : C(y - 1);
+        row[3] = y == 0 ? 'p' : y == 1 ? 'b' : D(y - 1);
+        row[4] = row[5] = D(y);
+        rows.push_back(row);
+    }
+    return Picture(rows);
+}
+
+class LevelLoopTest : public LevelScenarioTest {
+protected:
+    std::vector<std::string> ComboSounds(int64_t since) const {
+        std::vector<std::string> combos;
+        for (const std::string& name : EffectsSince(since))
+            if (name.rfind("pt_sfx_ingame_block_break_", 0) == 0) combos.push_back(name);
+        return combos;
+    }
+};
+
+TEST_F(LevelLoopTest, TheStartSequenceHoldsInputForItsTimeAndShowsTheGoals) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:9-BA.C2:4", 20);
+    Step(2);
+    EXPECT_FALSE(manager().isRunning);
+    EXPECT_EQ(session->popupsShown(), std::vector<std::string>{"PopupGameStartSlide"});
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.front().name, "pt_sfx_ingame_level_start");
+    ASSERT_NE(Shown<PopupGameStartSlide>(), nullptr);
+    std::vector<ClearCondition*> copies;
+    Shown<PopupGameStartSlide>()->gameObject()->GetComponentsInChildren(copies);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->conditionType, BoardIngredient::RedChip);
+    EXPECT_EQ(copies[1]->conditionCount, 4);
+
+    // 4.4 s of game time (264 frames); the slide itself closes at 3.2 s.
+    int frames = 2;
+    bool slideClosedFirst = false;
+    while (!manager().isRunning && frames < 400) {
+        Step();
+        ++frames;
+        if (!manager().isRunning) slideClosedFirst = Shown<PopupGameStartSlide>() == nullptr;
+    }
+    EXPECT_NEAR(frames, 264, 1);
+    EXPECT_TRUE(slideClosedFirst);
+
+    IngameUIManager* hud = IngameUIManager::Existing();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->TxtLevel->text, "Lv.7");
+    EXPECT_EQ(hud->TxtMoveCount->text, "20");
+    EXPECT_EQ(hud->FindClearCondition(BoardIngredient::YellowChip)->txtClearConditionCount->text, "4");
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, TheMoveThatCompletesTheGoalsWithTheLastMoveRunsTheFinaleNotTheOutOfMovesPopup) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:3", 1);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    StepSeconds(0.25);  // the swap resolves once its movement is over
+    EXPECT_EQ(level().MoveCount(), 0);
+    ASSERT_TRUE(StepUntil([&] { return session->stage() == App::LevelSession::Stage::Cleared; }, 1200));
+    EXPECT_EQ(session->popupsShown(), (std::vector<std::string>{"PopupGameStartSlide", "PopupGameClear"}));
+    EXPECT_FALSE(manager().isRunning);
+
+    // The goal display catches up with the flights; then the clear popup leaves for the lobby.
+    Step(90);
+    IngameUIManager* hud = IngameUIManager::Existing();
+    EXPECT_TRUE(hud->FindClearCondition(BoardIngredient::RedChip)->objCheckIcon->activeSelf());
+    Press(Shown<PopupGameClear>()->btnClaim);
+    EXPECT_EQ(session->leftWith(), SceneParamData::State::CLEAR);
+    EXPECT_FALSE(board().boardObj);
+    EXPECT_FALSE(Game::Instance()->objPoolOfIngameEffects);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, AfterTheFinaleTheTimeScaleIsExactlyOne) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:3", 6);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    float fastest = 1;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fastest = std::max(fastest, Time::timeScale());
+            return session->stage() == App::LevelSession::Stage::Cleared;
+        },
+        3000));
+    // Five moves were left: five steps of 1.08, and then exactly 1 again.
+    EXPECT_NEAR(fastest, 1.08f * 1.08f * 1.08f * 1.08f * 1.08f, 1e-4);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(level().MoveCount(), 0);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, TheEleventhMatchOfOneSwapPlaysTheEighthComboSound) {
+    StartLevel(CascadeBoard(), "BA.C6:99", 10);
+    WaitForPlay();
+    const int64_t start = Time::frameCount();
+    Swap({3, 0}, {3, 1});
+    ASSERT_TRUE(SettleBoard());
+
+    const std::vector<std::string> combos = ComboSounds(start);
+    ASSERT_GE(combos.size(), 11u);
+    for (size_t i = 0; i < combos.size(); ++i) {
+        const std::string expected =
+            "pt_sfx_ingame_block_break_" + std::to_string(std::min<size_t>(8, i + 1));
+        EXPECT_EQ(combos[i], expected) << "match " << i + 1;
+    }
+    EXPECT_EQ(combos[10], "pt_sfx_ingame_block_break_8");
+    EXPECT_GE(manager().ComboCount, 11);
+    EXPECT_EQ(level().MoveCount(), 9);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, ARetryRebuildsTheLevelFromFreshDataAndPlaysTheStartSequenceAgain) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C2:3", 1);
+    WaitForPlay();
+    const Handle<GameObject> firstPool = Game::Instance()->objPoolOfIngameEffects;
+    const Handle<GameObject> firstBoard = board().boardObj;
+    Swap({2, 0}, {3, 0});
+    ASSERT_TRUE(StepUntil([&] { return Shown<PopupOutOfMoves>() != nullptr; }, 600));
+    EXPECT_FALSE(manager().isRunning);
+    Step(2);
+
+    Press(Shown<PopupOutOfMoves>()->btnClose);
+    ASSERT_NE(Shown<PopupGameFail>(), nullptr);
+    EXPECT_EQ(Shown<PopupOutOfMoves>(), nullptr);
+    Step(2);
+    Press(Shown<PopupGameFail>()->btnRetry);
+
+    EXPECT_EQ(session->popupsShown(), (std::vector<std::string>{"PopupGameStartSlide", "PopupOutOfMoves",
+                                                                "PopupGameFail", "PopupGameStartSlide"}));
+    EXPECT_FALSE(session->leftWith());
+    EXPECT_FALSE(firstBoard);
+    EXPECT_FALSE(firstPool);
+    EXPECT_TRUE(Game::Instance()->objPoolOfIngameEffects);
+    EXPECT_EQ(level().MoveCount(), 1);
+    EXPECT_EQ(level().FindClearCondition(BoardIngredient::YellowChip)->conditionCount, 3);
+    EXPECT_EQ(TypeAt(2, 0), BoardIngredient::YellowChip);
+    EXPECT_EQ(TypeAt(3, 0), BoardIngredient::RedChip);
+    IngameUIManager* hud = IngameUIManager::Existing();
+    std::vector<ClearCondition*> displays;
+    hud->TrfmClearCondition->GetComponentsInChildren(displays, true);
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_EQ(displays[0]->txtClearConditionCount->text, "3");
+
+    // And the level plays again.
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    StepSeconds(0.25);
+    EXPECT_EQ(level().MoveCount(), 0);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, ARefusedDocumentBuildsNothingAndSaysWhyOnce) {
+    StartLevel("TA:BA.C1-TA:QQ", "BA.C1:3", 5);
+    Step(300);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Level document refused"), std::string::npos) << errors()[0];
+    EXPECT_FALSE(board().boardObj);
+    EXPECT_FALSE(manager().isRunning);
+    EXPECT_TRUE(session->popupsShown().empty());
+    EXPECT_FALSE(Game::Instance()->objPoolOfIngameEffects);
+}
+
+struct CoinCase {
+    int32_t coins;
+    bool granted;
+};
+
+class AddMovesTest : public LevelLoopTest, public ::testing::WithParamInterface<CoinCase> {};
+
+TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
+    App::LevelSessionOptions options;
+    options.coins = GetParam().coins;
+    StartLevel(Picture(kRedMoveBoard), "BA.C2:3", 1, options);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    ASSERT_TRUE(StepUntil([&] { return Shown<PopupOutOfMoves>() != nullptr; }, 600));
+    Step(2);
+    Press(Shown<PopupOutOfMoves>()->btnAddMoves);
+    StepSeconds(1.2);
+    if (GetParam().granted) {
+        EXPECT_EQ(Shown<PopupOutOfMoves>(), nullptr);
+        EXPECT_TRUE(manager().isRunning);
+        EXPECT_EQ(level().MoveCount(), 5);
+    } else {
+        EXPECT_NE(Shown<PopupOutOfMoves>(), nullptr);
+        EXPECT_FALSE(manager().isRunning);
+        EXPECT_EQ(level().MoveCount(), 0);
+    }
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, AddMovesTest, ::testing::Values(CoinCase{300, true}, CoinCase{299, false}),
+                         [](const auto& info) { return std::to_string(info.param.coins); });
+
+// Leaving by the option button at a frame of the swap and its cascade: during the swap, while the
+// first match pops, while rows fall, while the after-turn routine waits; or not at all, so that
+// the engine goes down with the cascade still running.
+class TeardownTest : public LevelLoopTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TeardownTest, TeardownInTheMiddleOfACascadeIsQuiet) {
+    StartLevel(CascadeBoard(), "BA.C6:99", 10);
+    WaitForPlay();
+    Swap({3, 0}, {3, 1});
+    const int leaveAfter = GetParam();
+    if (leaveAfter < 0) {
+        Step(20);
+        EXPECT_FALSE(board().IsStableBoard());
+        return;  // the fixture shuts the engine down mid-cascade
+    }
+    Step(leaveAfter);
+    Press(IngameUIManager::Existing()->btnOption);
+    EXPECT_EQ(session->leftWith(), SceneParamData::State::OUT);
+    EXPECT_FALSE(board().boardObj);
+    EXPECT_FALSE(manager().isRunning);
+    EXPECT_EQ(IngameLink::levelProperty->ClearConditionOrder().size(), 0u);
+    Step(600);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TeardownTest, ::testing::Values(-1, 0, 12, 20, 40));
+
+}  // namespace
+}  // namespace Quorvane::LevelTesting
