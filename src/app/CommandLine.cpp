@@ -29,6 +29,18 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             if (ec != std::errc() || end != text->data() + text->size() || frames < 0)
                 return fail("--frames needs a number of frames, not \"" + std::string(*text) + "\"");
             options.frames = frames;
+        } else if (arg == "--level") {
+            auto file = value();
+            if (!file || file->empty()) return fail("--level needs a level file");
+            options.level = std::string(*file);
+        } else if (arg == "--seed") {
+            auto text = value();
+            if (!text) return fail("--seed needs a number");
+            uint64_t seed = 0;
+            auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+            if (ec != std::errc() || end != text->data() + text->size())
+                return fail("--seed needs a number, not \"" + std::string(*text) + "\"");
+            options.seed = seed;
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -44,6 +56,8 @@ std::string CommandLineUsage() {
     return "usage: match3 [options]\n"
            "  --headless         run without a window (fixed 1/60 s frames, no sound)\n"
            "  --frames N         stop after N frames\n"
+           "  --level FILE       play the level document FILE (headless: until it ends)\n"
+           "  --seed N           seed the game's random numbers with N\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"

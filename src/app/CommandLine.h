@@ -1,6 +1,7 @@
 #pragma once
 // The options of match3, parsed once at start-up. Each option has one field here; a
 // new option adds its field, its line in the usage text and its case in the parser.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ struct CommandLine {
     int frames = -1;                   // frames to run; -1: until the player quits (headless: a short run)
     bool showcase = false;             // the art review scene instead of the game
     std::filesystem::path screenshot;  // write the last frame to this PNG file (empty: none)
+    std::filesystem::path level;       // play this level document directly (empty: none)
+    std::optional<uint64_t> seed;      // the game's random seed (none: the engine's default)
 };
 
 struct CommandLineResult {
@@ -27,5 +30,7 @@ std::string CommandLineUsage();
 // frames have settled (a fitted camera draws from its second frame).
 inline constexpr int kScreenshotFrames = 3;
 inline constexpr int kDefaultHeadlessFrames = 600;
+// A headless level without a script runs until it ends, or for at most this long (5 minutes).
+inline constexpr int kDefaultLevelFrames = 5 * 60 * 60;
 
 }  // namespace Quorvane::App

@@ -1,13 +1,17 @@
 // match3: the game in a window, or headless for tests, bots and replays.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/LevelSession.h"
 #include "app/Showcase.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "framework/FrameworkHooks.h"
 #ifdef QUORVANE_HAVE_SDL
 #include "backends/sdl/OffscreenRenderer.h"
 #include "backends/sdl/SdlBackend.h"
@@ -16,12 +20,36 @@
 namespace {
 using namespace Quorvane;
 
-// What the run shows before its first frame.
-void BuildFirstScene(const App::CommandLine& options) {
-    if (options.showcase) App::LoadShowcase();
+// What the run plays: a level document given on the command line, read before anything starts.
+struct RunContent {
+    std::optional<PacketGameInfo> level;
+};
+
+EngineSettings SettingsFor(const App::CommandLine& options) {
+    EngineSettings settings;
+    if (options.seed) settings.seed = *options.seed;
+    return settings;
 }
 
-int RunHeadless(const App::CommandLine& options) {
+// What the run shows before its first frame; the level session, when the run plays a level.
+std::unique_ptr<App::LevelSession> BuildFirstScene(const App::CommandLine& options, const RunContent& content,
+                                                   bool quitWhenLeft) {
+    FrameworkHooks::Install();
+    if (options.showcase) App::LoadShowcase();
+    if (!content.level) return nullptr;
+    App::LevelSessionOptions sessionOptions;
+    sessionOptions.quitWhenLeft = quitWhenLeft;
+    auto session = std::make_unique<App::LevelSession>(*content.level, sessionOptions);
+    session->Start();
+    return session;
+}
+
+void ReportLevel(const App::LevelSession& session) {
+    std::printf("level %s at frame %lld\n", session.StageText().c_str(),
+                static_cast<long long>(Time::frameCount()));
+}
+
+int RunHeadless(const App::CommandLine& options, const RunContent& content) {
     auto backend = std::make_unique<HeadlessBackend>();
 #ifdef QUORVANE_HAVE_SDL
     OffscreenRenderer* frame = nullptr;
@@ -37,27 +65,32 @@ int RunHeadless(const App::CommandLine& options) {
         return 1;
     }
 #endif
-    Engine::Start(std::move(backend));
-    BuildFirstScene(options);
+    Engine::Start(std::move(backend), SettingsFor(options));
+    std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, false);
     int frames = options.frames;
+    if (frames < 0 && session) frames = App::kDefaultLevelFrames;
     if (frames < 0)
         frames = options.screenshot.empty() ? App::kDefaultHeadlessFrames : App::kScreenshotFrames;
-    for (int i = 0; i < frames && !Engine::quitRequested(); ++i) Engine::RunFrame();
+    // A level without a script runs until it waits for a player at one of its ends.
+    for (int i = 0; i < frames && !Engine::quitRequested() && !(session && session->AtEnd()); ++i)
+        Engine::RunFrame();
+    if (session) ReportLevel(*session);
     bool saved = true;
 #ifdef QUORVANE_HAVE_SDL
     if (frame) saved = frame->SavePng(options.screenshot);
 #endif
+    session.reset();
     Engine::Shutdown();
     return saved ? 0 : 1;
 }
 
-int RunWindow(const App::CommandLine& options) {
+int RunWindow(const App::CommandLine& options, const RunContent& content) {
 #ifdef QUORVANE_HAVE_SDL
     auto window = SdlBackend::Create();
     if (!window) return 1;  // the reason is logged
     SdlBackend* backend = window.get();
-    Engine::Start(std::move(window));
-    BuildFirstScene(options);
+    Engine::Start(std::move(window), SettingsFor(options));
+    std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, true);
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = App::kScreenshotFrames;
     for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i) {
@@ -65,10 +98,13 @@ int RunWindow(const App::CommandLine& options) {
         Engine::RunFrame();
     }
     const bool saved = options.screenshot.empty() || backend->screenshotWritten();
+    if (session) ReportLevel(*session);
+    session.reset();
     Engine::Shutdown();
     return saved ? 0 : 1;
 #else
     (void)options;
+    (void)content;
     std::fprintf(stderr, "match3: this build has no window; run with --headless\n");
     return 1;
 #endif
@@ -87,5 +123,15 @@ int main(int argc, char** argv) {
         std::printf("%s", App::CommandLineUsage().c_str());
         return 0;
     }
-    return options.headless ? RunHeadless(options) : RunWindow(options);
+    RunContent content;
+    if (!options.level.empty()) {
+        // A refused document is bad input: it is named and the run never starts.
+        App::LevelDocumentRead read = App::LevelSession::ReadDocument(options.level);
+        if (!read.document) {
+            std::fprintf(stderr, "match3: %s\n", read.error.c_str());
+            return 2;
+        }
+        content.level = std::move(read.document);
+    }
+    return options.headless ? RunHeadless(options, content) : RunWindow(options, content);
 }

@@ -1,0 +1,146 @@
+#include "app/LevelSession.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "board/level/LevelDocument.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "framework/PopupManager.h"
+#include "play/level/Game.h"
+#include "play/level/GameScene.h"
+#include "play/level/LevelSceneLink.h"
+
+namespace Quorvane::App {
+namespace {
+
+const char* StateName(SceneParamData::State state) {
+    switch (state) {
+        case SceneParamData::State::VISIT:
+            return "VISIT";
+        case SceneParamData::State::START:
+            return "START";
+        case SceneParamData::State::CLEAR:
+            return "CLEAR";
+        case SceneParamData::State::FAIL:
+            return "FAIL";
+        case SceneParamData::State::OUT:
+            return "OUT";
+    }
+    return "?";
+}
+
+ResPacketLevelData PacketOf(const PacketGameInfo& document) {
+    ResPacketLevelData packet;
+    packet.result = ResPacketLevelData::ResultSuccess;
+    packet.game.push_back(document);
+    return packet;
+}
+
+}  // namespace
+
+LevelDocumentRead LevelSession::ReadDocument(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {std::nullopt, "cannot read the level file " + file.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    LevelDocumentRead read = ParseDocument(text.str());
+    if (!read.document) read.error = file.string() + ": " + read.error;
+    return read;
+}
+
+LevelDocumentRead LevelSession::ParseDocument(std::string_view json) {
+    LevelDocumentResult result = ParseLevelDocument(json);
+    if (!result) return {std::nullopt, "level document refused: " + result.Error().ToString()};
+    return {std::move(result).Value().info, {}};
+}
+
+LevelSession::LevelSession(PacketGameInfo document, LevelSessionOptions options)
+    : document_(std::move(document)), options_(options) {}
+
+LevelSession::~LevelSession() {
+    if (popupListener_) PopupManager::RemoveShowListener(popupListener_);
+    LevelSceneLink::Reset();
+}
+
+Scene* LevelSession::Start() {
+    LevelSceneLink::changeScene = [this](const std::string& sceneName, const SceneParamData& param) {
+        OnChangeScene(sceneName, param);
+    };
+    LevelSceneLink::loadLevelData = [this](int32_t, LevelSceneLink::LevelDataHandler handler) {
+        const ResPacketLevelData packet = PacketOf(document_);
+        if (handler) handler(&packet);
+    };
+    const int32_t gid = document_.gid > 0 ? document_.gid : 1;
+    const int32_t coins = options_.coins;
+    LevelSceneLink::myInfo = [gid, coins] { return LevelPlayerInfo{gid, coins}; };
+    if (!popupListener_)
+        popupListener_ =
+            PopupManager::AddShowListener([this](const std::string& name) { OnPopupShown(name); });
+
+    GameScene::Register();
+    if (SceneManager::GetSceneByName(GameScene::sceneName)) SceneManager::UnloadScene(GameScene::sceneName);
+    Scene* scene = SceneManager::LoadScene(GameScene::sceneName);
+    if (!scene) return nullptr;
+    SceneManager::SetActiveScene(scene);
+
+    stage_ = Stage::Playing;
+    leftWith_.reset();
+    popupsShown_.clear();
+    SceneParamData param;
+    param.state = SceneParamData::State::START;
+    param.levelData = PacketOf(document_);
+    Game::Instance()->StartScene(std::move(param));
+    return scene;
+}
+
+void LevelSession::OnPopupShown(const std::string& popupName) {
+    popupsShown_.push_back(popupName);
+    if (popupName == "PopupGameStartSlide") {
+        stage_ = Stage::Playing;  // also after a retry
+    } else if (popupName == "PopupOutOfMoves") {
+        stage_ = Stage::OutOfMoves;
+    } else if (popupName == "PopupGameFail") {
+        stage_ = Stage::Failed;
+    } else if (popupName == "PopupGameClear") {
+        stage_ = Stage::Cleared;
+    }
+}
+
+void LevelSession::OnChangeScene(const std::string& sceneName, const SceneParamData& param) {
+    (void)sceneName;  // there is no lobby here: leaving the level ends the session
+    leftWith_ = param.state;
+    stage_ = Stage::Left;
+    if (Game::HasInstance()) {
+        Game* game = Game::Instance();
+        game->EndScene();
+        game->gameObject()->SetActive(false);
+    }
+    if (options_.quitWhenLeft) Engine::RequestQuit();
+}
+
+bool LevelSession::AtEnd() const {
+    return stage_ == Stage::OutOfMoves || stage_ == Stage::Failed || stage_ == Stage::Cleared ||
+           stage_ == Stage::Left;
+}
+
+std::string LevelSession::StageText() const {
+    switch (stage_) {
+        case Stage::NotStarted:
+            return "not started";
+        case Stage::Playing:
+            return "playing";
+        case Stage::OutOfMoves:
+            return "out of moves";
+        case Stage::Failed:
+            return "failed";
+        case Stage::Cleared:
+            return "cleared";
+        case Stage::Left:
+            return std::string("left: ") + (leftWith_ ? StateName(*leftWith_) : "?");
+    }
+    return "?";
+}
+
+}  // namespace Quorvane::App
