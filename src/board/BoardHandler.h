@@ -140,6 +140,10 @@ protected:
 private:
     void BuildCell(const BoardCellData& data);
     Cell* CreateCell(int32_t x, int32_t y);
+
+    // The last rotation and movement started; a turn's own waits for the one before to end.
+    RoutineHandle rotating_;
+    RoutineHandle moving_;
 };
 
 }  // namespace Quorvane

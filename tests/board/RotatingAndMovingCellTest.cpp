@@ -151,6 +151,35 @@ TEST_F(MovingCellTest, CellsMovingInLineKeepEachOtherInEitherDirection) {
     ExpectConsistentBoard();
 }
 
+TEST_F(RotatingCellTest, ATurnThatEndsWhileTheLastOneIsStillMovingWaitsForIt) {
+    // Two quick turns: the second rotation and movement start 0.2 s into the first.
+    Load(Picture({"1yb.", "cgpy", "ybgc"}, {{'1', "TA.S1:BA.C1"}}), "20,20,20,20,20,20,0,0", "BA.C1:10",
+         "R=0.6:0:2^M=2.6:0:1");
+    Cell* shuttle = CellAt(2, 2);
+    handler().RotateCells();
+    handler().MoveCells();
+    Step(12);
+    const RoutineHandle second = handler().RotateCells();
+    handler().MoveCells();
+    EXPECT_TRUE(second.IsRunning());
+    Step(18);
+    // The first quarter turn has ended; the second is under way.
+    EXPECT_EQ(TypeAt(1, 2), BoardIngredient::RedChip);
+    EXPECT_EQ(CellAt(3, 2), shuttle);
+    StepSeconds(0.6);
+    EXPECT_FALSE(second.IsRunning());
+    // Two quarter turns: red from the top-left to the bottom-right; the generator stayed at the top
+    // left; the shuttle went out and back.
+    EXPECT_EQ(TypeAt(1, 1), BoardIngredient::RedChip);
+    EXPECT_NE(CellAt(0, 2)->generator.Get(), nullptr);
+    int generators = 0;
+    for (const auto& cell : handler().board.cells) generators += cell && cell->generator.Get() ? 1 : 0;
+    EXPECT_EQ(generators, 1);
+    EXPECT_EQ(CellAt(2, 2), shuttle);
+    EXPECT_EQ(CellAt(3, 2), nullptr);
+    ExpectConsistentBoard();
+}
+
 TEST_F(RotatingCellTest, RemovingTheBoardInTheMiddleOfATurnLeavesTheNextBoardAlone) {
     Load(Picture({"rygc", "cbpy"}), "20,20,20,20,20,20,0,0", "BA.C1:10", "R=0.7:0:2^M=3.7:2:1");
     handler().RotateCells();

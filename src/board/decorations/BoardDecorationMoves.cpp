@@ -27,9 +27,19 @@ void AnalyseMovedCells(BoardHandler& handler, const std::vector<Handle<Mover>>& 
     }
 }
 
+// Turns may follow each other faster than their decorations move. A rotation or movement that
+// started from the old positions while the one before was under way would send the cells to
+// places worked out from where they no longer are (and would lose the generators the first one
+// had taken off), so each waits for the one before it to end.
+bool HasEnded(RoutineHandle previous) {
+    return !previous.IsRunning();
+}
+
 // The routines act on the decorations they started with (held by handle), so a board removed or
 // rebuilt during the wait is left alone.
-Routine RunRotations(Handle<BoardHandler> handler, std::vector<Handle<RotatingCell>> cells) {
+Routine RunRotations(Handle<BoardHandler> handler, std::vector<Handle<RotatingCell>> cells,
+                     RoutineHandle previous) {
+    if (!HasEnded(previous)) co_await Until([previous] { return HasEnded(previous); });
     for (const Handle<RotatingCell>& cell : cells) {
         if (RotatingCell* rotating = cell.Get()) rotating->Rotate(kMoveSeconds);
     }
@@ -42,7 +52,9 @@ Routine RunRotations(Handle<BoardHandler> handler, std::vector<Handle<RotatingCe
     AnalyseMovedCells(*board, cells);
 }
 
-Routine RunMovements(Handle<BoardHandler> handler, std::vector<Handle<MovingCell>> cells) {
+Routine RunMovements(Handle<BoardHandler> handler, std::vector<Handle<MovingCell>> cells,
+                     RoutineHandle previous) {
+    if (!HasEnded(previous)) co_await Until([previous] { return HasEnded(previous); });
     for (const Handle<MovingCell>& cell : cells) {
         if (MovingCell* moving = cell.Get()) moving->Move(kMoveSeconds);
     }
@@ -60,12 +72,14 @@ Routine RunMovements(Handle<BoardHandler> handler, std::vector<Handle<MovingCell
 
 RoutineHandle BoardHandler::RotateCells() {
     if (board.rotatingCells.empty()) return {};
-    return StartRoutine(RunRotations(this, board.rotatingCells));
+    rotating_ = StartRoutine(RunRotations(this, board.rotatingCells, rotating_));
+    return rotating_;
 }
 
 RoutineHandle BoardHandler::MoveCells() {
     if (board.movingCells.empty()) return {};
-    return StartRoutine(RunMovements(this, board.movingCells));
+    moving_ = StartRoutine(RunMovements(this, board.movingCells, moving_));
+    return moving_;
 }
 
 }  // namespace Quorvane
