@@ -41,6 +41,22 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             if (ec != std::errc() || end != text->data() + text->size())
                 return fail("--seed needs a number, not \"" + std::string(*text) + "\"");
             options.seed = seed;
+        } else if (arg == "--script" || arg == "--trace" || arg == "--bot") {
+            auto text = value();
+            if (!text || text->empty()) return fail(std::string(arg) + " needs a value");
+            std::string& field = arg == "--script"  ? options.script
+                                 : arg == "--trace" ? options.trace
+                                                    : options.bot;
+            field = std::string(*text);
+        } else if (arg == "--runs" || arg == "--jobs") {
+            auto text = value();
+            int count = 0;
+            if (text) {
+                auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), count);
+                if (ec != std::errc() || end != text->data() + text->size()) count = 0;
+            }
+            if (count < 1) return fail(std::string(arg) + " needs a number of at least 1");
+            (arg == "--runs" ? options.runs : options.jobs) = count;
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -58,6 +74,10 @@ std::string CommandLineUsage() {
            "  --frames N         stop after N frames\n"
            "  --level FILE       play the level document FILE (headless: until it ends)\n"
            "  --seed N           seed the game's random numbers with N\n"
+           "  --script FILE|-    headless level: play these commands (see README)\n"
+           "  --trace FILE|-     headless level: write what happens as JSON Lines\n"
+           "  --bot random|greedy  headless level: a bot plays it\n"
+           "  --runs N --jobs J  with --bot: N games on J worker processes, one JSON summary\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"

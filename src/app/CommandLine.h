@@ -16,6 +16,11 @@ struct CommandLine {
     std::filesystem::path screenshot;  // write the last frame to this PNG file (empty: none)
     std::filesystem::path level;       // play this level document directly (empty: none)
     std::optional<uint64_t> seed;      // the game's random seed (none: the engine's default)
+    std::string script;                // headless level: play this script ("-": standard input)
+    std::string trace;                 // headless level: write the trace here ("-": standard output)
+    std::string bot;                   // headless level: "random" or "greedy" plays instead of a script
+    int runs = 0;                      // with --bot: play this many games and print a summary
+    int jobs = 1;                      // with --runs: worker processes
 };
 
 struct CommandLineResult {

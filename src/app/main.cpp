@@ -1,10 +1,12 @@
 // match3: the game in a window, or headless for tests, bots and replays.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
 #include "app/LevelSession.h"
 #include "app/Showcase.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -132,6 +134,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         content.level = std::move(read.document);
+    }
+    // A script, a trace or a bot: the level is played headless by App::RunHeadlessMain.
+    if (!options.script.empty() || !options.trace.empty() || !options.bot.empty() || options.runs > 0) {
+        if (!options.headless || !content.level) {
+            std::fprintf(stderr, "match3: --script, --trace, --bot and --runs need --headless and --level\n");
+            return 2;
+        }
+        return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr);
     }
     return options.headless ? RunHeadless(options, content) : RunWindow(options, content);
 }

@@ -1,0 +1,400 @@
+#include "app/HeadlessRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/LevelSession.h"
+#include "app/PointerGestures.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "board/Board.h"
+#include "board/BoardHandler.h"
+#include "board/level/BoardDataParser.h"
+#include "board/level/LevelProperty.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "framework/FrameworkHooks.h"
+#include "framework/PopupManager.h"
+#include "framework/SoundManager.h"
+#include "play/level/Game.h"
+#include "play/level/IngameManager.h"
+#include "play/level/PopupOutOfMoves.h"
+
+namespace Quorvane::App {
+namespace {
+
+// Float frame times summed in double land a hair off the decimal figures a script names.
+constexpr double kTimeSlack = 1e-6;
+
+// A run that never ends by itself (a bot that keeps being refused, a level that keeps granting
+// moves) stops after this many actions.
+constexpr int32_t kMaxBotActionsPerMove = 10;
+
+BoardPosition At(int32_t x, int32_t y) {
+    BoardPosition p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// HeadlessPlay
+
+HeadlessPlay::HeadlessPlay(HeadlessBackend& backend, LevelSession& session, Trace& trace)
+    : backend_(backend), session_(session), trace_(trace) {
+    columns_ = ParseBoardData(session.document().board_data).columns;
+    // The listeners come first: the level start already plays a sound and shows a popup.
+    soundListener_ =
+        SoundManager::AddListener([this](SoundEvent event) { trace_.Write("sound", SoundRecord(event)); });
+    popupListener_ = PopupManager::AddShowListener(
+        [this](const std::string& name) { trace_.Write("popup", PopupRecord(name)); });
+    IngameManager::onTurnEnded = [this](int32_t movesLeft) {
+        ++turns_;
+        trace_.Write("turn", TurnRecord(movesLeft));
+    };
+    originFrame_ = Time::frameCount();
+    trace_.SetOrigin(Time::time(), originFrame_);
+    session_.Start();
+}
+
+HeadlessPlay::~HeadlessPlay() {
+    IngameManager::onTurnEnded = nullptr;
+    PopupManager::RemoveShowListener(popupListener_);
+    SoundManager::RemoveListener(soundListener_);
+}
+
+void HeadlessPlay::Frame() {
+    Engine::RunFrame();
+    if (!movesAtGoals_) {
+        const LevelProperty* level = IngameManager::levelProperty();
+        if (level && !level->ClearConditionOrder().empty() && level->IsClearAllCondition())
+            movesAtGoals_ = level->MoveCount();
+    }
+}
+
+bool HeadlessPlay::WaitStable() {
+    double still = 0;
+    double waited = 0;
+    for (;;) {
+        Frame();
+        waited += Time::deltaTime();
+        const BoardHandler* board = IngameManager::boardHandler();
+        const bool settled = (Running() || Ended()) && (!board || board->IsStableBoard());
+        still = settled ? still + Time::unscaledDeltaTime() : 0;
+        if (still > kStableSeconds + kTimeSlack) return true;
+        if (waited >= kStableLimitSeconds - kTimeSlack) return false;
+    }
+}
+
+std::optional<Vec2> HeadlessPlay::BoardScreenPosition(BoardPosition position) {
+    const BoardHandler* board = IngameManager::boardHandler();
+    const GameObject* root = board ? board->boardObj.Get() : nullptr;
+    const Camera* camera = Game::HasInstance() ? Game::Instance()->gameCamera.Get() : nullptr;
+    if (!root || !camera) return std::nullopt;
+    return camera->WorldToScreenPoint(root->TransformPoint(Board::GetPositionByBoardPos(position)));
+}
+
+void HeadlessPlay::Swap(BoardPosition from, BoardPosition to) {
+    const std::optional<Vec2> a = BoardScreenPosition(from);
+    const std::optional<Vec2> b = BoardScreenPosition(to);
+    PointerGesture gesture = a && b ? PointerGesture::Swap(*a, *b) : PointerGesture{};
+    // Without a board to touch the frames still pass, so a script keeps its timing.
+    for (int i = 0; i < 3; ++i) {
+        gesture.FeedNext(backend_);
+        Frame();
+    }
+}
+
+void HeadlessPlay::Tap(BoardPosition at) {
+    const std::optional<Vec2> p = BoardScreenPosition(at);
+    PointerGesture gesture = p ? PointerGesture::Tap(*p) : PointerGesture{};
+    for (int i = 0; i < 2; ++i) {
+        gesture.FeedNext(backend_);
+        Frame();
+    }
+}
+
+void HeadlessPlay::TapScreen(Vec2 screen) {
+    PointerGesture gesture = PointerGesture::Tap(screen);
+    while (!gesture.done()) {
+        gesture.FeedNext(backend_);
+        Frame();
+    }
+}
+
+std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::Wait: {
+            double passed = 0;
+            // Game time stands still only at a time scale of 0, which the game never sets; a
+            // real-time bound keeps a script from hanging on it all the same.
+            const double realLimit = c.seconds * 100 + 10;
+            double real = 0;
+            while (passed < c.seconds - kTimeSlack) {
+                Frame();
+                passed += Time::deltaTime();
+                real += Time::unscaledDeltaTime();
+                if (real > realLimit) return ScriptError{c.line, "game time does not advance"};
+            }
+            return std::nullopt;
+        }
+        case Kind::Frames:
+            for (int i = 0; i < c.frames; ++i) Frame();
+            return std::nullopt;
+        case Kind::Stable:
+            if (!WaitStable())
+                return ScriptError{c.line, "the board did not settle within " +
+                                               std::to_string(static_cast<int>(kStableLimitSeconds)) +
+                                               " s of game time"};
+            return std::nullopt;
+        case Kind::Swap:
+            Swap(At(c.x1, c.y1), At(c.x2, c.y2));
+            return std::nullopt;
+        case Kind::Tap:
+            Tap(At(c.x1, c.y1));
+            return std::nullopt;
+        case Kind::Dump:
+            WriteState();
+            return std::nullopt;
+        case Kind::End:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptError> HeadlessPlay::RunScript(const Script& script) {
+    for (const ScriptCommand& command : script.commands) {
+        if (command.kind == ScriptCommand::Kind::End) break;
+        if (std::optional<ScriptError> error = Run(command)) return error;
+    }
+    return std::nullopt;
+}
+
+RunOutcome HeadlessPlay::Outcome() const {
+    const std::vector<std::string>& shown = session_.popupsShown();
+    auto was = [&](const char* name) { return std::find(shown.begin(), shown.end(), name) != shown.end(); };
+    if (was("PopupGameClear")) return RunOutcome::Cleared;
+    if (was("PopupGameFail")) return RunOutcome::Failed;
+    if (session_.stage() == LevelSession::Stage::OutOfMoves) return RunOutcome::OutOfMoves;
+    return RunOutcome::Running;
+}
+
+bool HeadlessPlay::Running() const {
+    const IngameManager* manager = IngameManager::Existing();
+    return manager && manager->isRunning;
+}
+
+bool HeadlessPlay::Ended() const {
+    return session_.AtEnd();
+}
+
+int32_t HeadlessPlay::MovesLeft() const {
+    const LevelProperty* level = IngameManager::levelProperty();
+    return level ? level->MoveCount() : 0;
+}
+
+std::vector<std::pair<std::string, int32_t>> HeadlessPlay::GoalsLeft() const {
+    std::vector<std::pair<std::string, int32_t>> goals;
+    const LevelProperty* level = IngameManager::levelProperty();
+    if (!level) return goals;
+    const Trace::Record record = GoalsRecord(*level);
+    for (auto it = record.begin(); it != record.end(); ++it)
+        goals.emplace_back(it.key(), it.value().get<int32_t>());
+    return goals;
+}
+
+int64_t HeadlessPlay::frames() const {
+    return Time::frameCount() - originFrame_;
+}
+
+LevelStateView HeadlessPlay::StateView() const {
+    LevelStateView view;
+    view.level = IngameManager::levelProperty();
+    view.board = IngameManager::boardHandler();
+    view.columns = columns_;
+    if (const IngameManager* manager = IngameManager::Existing()) {
+        view.running = manager->isRunning;
+        view.combo = manager->ComboCount;
+    }
+    view.stable = view.board && view.board->IsStableBoard();
+    view.timeScale = Time::timeScale();
+    return view;
+}
+
+void HeadlessPlay::WriteState() {
+    trace_.Write("state", StateRecord(StateView()));
+}
+
+void HeadlessPlay::WriteEnd() {
+    WriteState();
+    trace_.Write("result", ResultRecord(Outcome()));
+}
+
+// ------------------------------------------------------------------------------------------
+// whole runs
+
+namespace {
+
+// The bot's game: a still board, a move, and again, until the level waits at one of its ends.
+// The extra moves are declined by pressing the offer's close button, which opens the fail popup.
+std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session, BotStrategy strategy,
+                                       uint64_t seed, int32_t moveLimit, std::string& script) {
+    Bot bot(strategy, seed);
+    std::optional<BotMove> last;
+    int32_t turnsBefore = 0;
+    bool declined = false;
+    const int32_t maxActions = std::max(moveLimit, 1) * kMaxBotActionsPerMove + 100;
+    for (int32_t actions = 0;; ++actions) {
+        script += "stable\n";
+        if (!play.WaitStable()) return "the board did not settle within 120 s of game time";
+        // The last move counts once the board is still again: an accepted swap ends its turn only
+        // after its animation.
+        if (last) {
+            if (play.turns() == turnsBefore)
+                bot.Refused(*last);
+            else
+                bot.TurnEnded();
+            last.reset();
+        }
+        if (play.Ended()) {
+            if (session.stage() != LevelSession::Stage::OutOfMoves) return std::nullopt;
+            if (declined) return "the out-of-moves offer did not take its close button";
+            declined = true;
+            auto* offer = dynamic_cast<PopupOutOfMoves*>(PopupManager::Instance()->currentPopup());
+            const Button* close = offer ? offer->btnClose.Get() : nullptr;
+            const std::optional<Vec2> at = close ? ObjectScreenPosition(close->gameObject()) : std::nullopt;
+            if (!at) return "the out-of-moves offer has no close button on screen";
+            script += "# the offer of more moves is declined\n";
+            play.TapScreen(*at);
+            continue;
+        }
+        if (actions >= maxActions)
+            return "the bot made " + std::to_string(actions) + " actions without an end";
+        BoardHandler* board = IngameManager::boardHandler();
+        if (!board) return "the level has no board";
+        last = bot.Choose(*board);
+        if (!last) return "the bot found no move the game takes";
+        turnsBefore = play.turns();
+        script += last->ScriptText();
+        for (const ScriptCommand& command : last->Commands()) play.Run(command);
+    }
+}
+
+}  // namespace
+
+HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
+    HeadlessRunReport report;
+    auto owned = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& backend = *owned;
+    EngineSettings engineSettings;
+    engineSettings.seed = settings.seed;
+    Engine::Start(std::move(owned), engineSettings);
+    FrameworkHooks::Install();
+    {
+        LevelSession session(settings.level);
+        Trace trace(settings.trace);
+        HeadlessPlay play(backend, session, trace);
+        std::optional<std::string> failure;
+        if (settings.script) {
+            if (std::optional<ScriptError> error = play.RunScript(*settings.script))
+                failure = error->ToString();
+        } else if (settings.bot) {
+            failure = PlayWithBot(play, session, *settings.bot, settings.seed, settings.level.move_cnt,
+                                  report.botScript);
+        }
+        play.WriteEnd();
+        if (failure) {
+            report.exitStatus = 1;
+            report.error = *failure;
+        }
+        report.outcome = play.Outcome();
+        GameResult& game = report.game;
+        game.seed = settings.seed;
+        game.won = report.outcome == RunOutcome::Cleared;
+        game.movesLeft = game.won && play.movesAtGoals() ? *play.movesAtGoals() : play.MovesLeft();
+        game.goalsLeft = play.GoalsLeft();
+        game.frames = play.frames();
+        game.error = report.error;
+    }
+    Engine::Shutdown();
+    return report;
+}
+
+GameResult PlayBotGame(const PacketGameInfo& level, BotStrategy strategy, uint64_t seed) {
+    HeadlessRunSettings settings;
+    settings.level = level;
+    settings.seed = seed;
+    settings.bot = strategy;
+    const auto start = std::chrono::steady_clock::now();
+    GameResult game = PlayHeadless(settings).game;
+    game.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return game;
+}
+
+int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std::istream& in,
+                    std::ostream& out, std::ostream& err) {
+    auto refuse = [&err](const std::string& message) {
+        err << "match3: " << message << '\n';
+        return 2;
+    };
+    std::optional<BotStrategy> bot;
+    if (!options.bot.empty()) {
+        bot = ParseBotStrategy(options.bot);
+        if (!bot) return refuse("--bot needs random or greedy, not \"" + options.bot + "\"");
+        if (!options.script.empty()) return refuse("--bot and --script cannot be given together");
+    }
+    if (options.runs > 0 && !bot) return refuse("--runs needs --bot");
+    const uint64_t seed = options.seed.value_or(kDefaultSeed);
+
+    if (options.runs > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<GameResult> results = RunInWorkers(
+            options.runs, options.jobs, seed, [&](uint64_t s) { return PlayBotGame(level, *bot, s); });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const BotSummary summary = Summarize(results, seconds, std::clamp(options.jobs, 1, options.runs));
+        out << SummaryRecord(summary).dump() << '\n';
+        return summary.errors > 0 ? 1 : 0;
+    }
+
+    HeadlessRunSettings settings;
+    settings.level = level;
+    settings.seed = seed;
+    settings.bot = bot;
+    if (!options.script.empty()) {
+        ScriptParseResult parsed;
+        if (options.script == "-") {
+            parsed = ParseScript(in);
+        } else {
+            std::ifstream file(options.script);
+            if (!file) return refuse("cannot read the script " + options.script);
+            parsed = ParseScript(file);
+        }
+        if (parsed.error) return refuse(parsed.error->ToString());
+        const BoardLayout layout = ParseBoardData(level.board_data);
+        if (std::optional<ScriptError> off = CheckPositions(*parsed.script, layout.columns, Board::height))
+            return refuse(off->ToString());
+        settings.script = std::move(parsed.script);
+    }
+    std::ofstream traceFile;
+    if (options.trace == "-") {
+        settings.trace = &out;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) return refuse("cannot write the trace " + options.trace);
+        settings.trace = &traceFile;
+    }
+    const HeadlessRunReport report = PlayHeadless(settings);
+    if (report.exitStatus != 0) err << "match3: " << report.error << '\n';
+    return report.exitStatus;
+}
+
+}  // namespace Quorvane::App

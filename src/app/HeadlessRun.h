@@ -1,0 +1,146 @@
+#pragma once
+// One level played without a window, by a script or a bot, with a trace of what happened:
+//
+//   match3 --headless --level FILE [--seed N] [--script FILE|-] [--trace FILE|-]
+//   match3 --headless --level FILE [--seed N] --bot random|greedy [--trace FILE|-]
+//   match3 --headless --level FILE [--seed N] --bot greedy --runs N [--jobs J]
+//
+// Everything the player does goes through the real input path: pointer events on the headless
+// backend, one a frame, which the level's input reader turns into touches on board cells. The
+// engine runs on the fixed 1/60 s step and the game draws from the seeded generator, so the same
+// document, seed and script give the same trace byte for byte.
+//
+//   HeadlessPlay     the runner inside a started engine and level session: script commands,
+//                    the listeners that write the trace, the end records
+//   PlayHeadless     a whole run: engine start, level, script or bot, trace, engine shutdown
+//   RunHeadlessMain  the command line's entry (exit status 0 done, 1 the run failed, 2 refused)
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/BotRuns.h"
+#include "app/Script.h"
+#include "app/StateDump.h"
+#include "app/Trace.h"
+#include "board/BoardPosition.h"
+#include "board/level/PacketGameInfo.h"
+#include "engine/Math.h"
+
+namespace Quorvane {
+class HeadlessBackend;
+}
+
+namespace Quorvane::App {
+
+class LevelSession;
+struct CommandLine;
+
+// `stable`: the board must have been still on consecutive frames for more than this much real
+// time, which covers the after-turn routine's two stable waits (0.03 s, then 0.5 s) ...
+inline constexpr double kStableSeconds = 0.6;
+// ... and gives up after this much game time.
+inline constexpr double kStableLimitSeconds = 120;
+// The seed of a run that names none (the engine's own default).
+inline constexpr uint64_t kDefaultSeed = 20261223;
+
+class HeadlessPlay {
+public:
+    // Attaches the trace's listeners (sounds, popups, turns) and starts `session`, which must not
+    // have been started: the level start already plays a sound and shows a popup.
+    HeadlessPlay(HeadlessBackend& backend, LevelSession& session, Trace& trace);
+    ~HeadlessPlay();
+    HeadlessPlay(const HeadlessPlay&) = delete;
+    HeadlessPlay& operator=(const HeadlessPlay&) = delete;
+
+    // Runs the commands in order up to `end` or the last one; the first that cannot be carried
+    // out stops the run with its line.
+    std::optional<ScriptError> RunScript(const Script& script);
+    std::optional<ScriptError> Run(const ScriptCommand& command);
+
+    // --- the steps the commands are made of
+    void Frame();
+    // Frames until the level accepts input or has ended and the board has been still for more
+    // than kStableSeconds of real time; false when kStableLimitSeconds of game time pass first.
+    bool WaitStable();
+    // The pointer goes down on a board position, moves onto another on the next frame and is
+    // released there (three frames) / goes down and up on one position (two frames).
+    void Swap(BoardPosition from, BoardPosition to);
+    void Tap(BoardPosition at);
+    // Down and up on a point of the screen (a popup's button).
+    void TapScreen(Vec2 screen);
+
+    // --- where the level stands
+    RunOutcome Outcome() const;
+    // The level accepts input (IngameManager::isRunning).
+    bool Running() const;
+    // The level waits at one of its ends: the out-of-moves offer, the fail or clear popup.
+    bool Ended() const;
+    int32_t turns() const { return turns_; }
+    int32_t MovesLeft() const;
+    // The moves left on the first frame on which every goal was complete (before the finale
+    // turns them into special chips), if that frame has come.
+    std::optional<int32_t> movesAtGoals() const { return movesAtGoals_; }
+    // BoardIngredient name -> count still to collect, in goal order.
+    std::vector<std::pair<std::string, int32_t>> GoalsLeft() const;
+    // Frames since the level started.
+    int64_t frames() const;
+
+    // --- records
+    void WriteState();
+    // The state at the end and the result, last.
+    void WriteEnd();
+
+    // The screen point of a board position through the level camera (also for holes and cells
+    // that are not there); nothing while no board or camera exists.
+    static std::optional<Vec2> BoardScreenPosition(BoardPosition position);
+
+private:
+    LevelStateView StateView() const;
+
+    HeadlessBackend& backend_;
+    LevelSession& session_;
+    Trace& trace_;
+    int32_t columns_ = 0;
+    int32_t turns_ = 0;
+    uint64_t soundListener_ = 0;
+    uint64_t popupListener_ = 0;
+    int64_t originFrame_ = 0;
+    std::optional<int32_t> movesAtGoals_;
+};
+
+// What a whole run plays and where its trace goes.
+struct HeadlessRunSettings {
+    PacketGameInfo level;
+    uint64_t seed = kDefaultSeed;
+    std::optional<Script> script;    // the script to play, or
+    std::optional<BotStrategy> bot;  // the bot that plays (one of the two; neither: nothing)
+    std::ostream* trace = nullptr;   // JSON Lines; null: no trace
+};
+
+struct HeadlessRunReport {
+    int exitStatus = 0;  // 0 ran to its end, 1 the run failed (error says why)
+    std::string error;
+    RunOutcome outcome = RunOutcome::Running;
+    GameResult game;  // for the bot statistics
+    // What the bot did, as a script: replayed with the same seed it plays the same game (up to
+    // the declined offer of more moves, which is a press on a popup button, not a command).
+    std::string botScript;
+};
+
+// Starts an engine on a headless backend with the seed, plays the level, writes the trace and
+// shuts the engine down again (so that one process can play many runs one after another).
+HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings);
+
+// Plays the level with the bot in one run of `seed`: what the statistics need of it.
+GameResult PlayBotGame(const PacketGameInfo& level, BotStrategy strategy, uint64_t seed);
+
+// The headless level run of the command line (--script, --trace, --bot, --runs, --jobs): reads
+// the script, plays, writes the trace or the summary to `out` or the named files and the errors
+// to `err`. Returns the exit status.
+int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std::istream& in,
+                    std::ostream& out, std::ostream& err);
+
+}  // namespace Quorvane::App
