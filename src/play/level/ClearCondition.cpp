@@ -85,32 +85,35 @@ ClearCondition* ClearCondition::Create(GameObject* parent) {
 void ClearCondition::RegisterTemplate() {
     if (Templates::Has(templateName)) return;
     Templates::Register(templateName, [](GameObject& root) {
+        // The frame's count tab sits at its lower right; the count (or the check) is written on it.
+        constexpr Vec3 tab{14.8f, -18.7f, 0};
         auto* display = root.AddComponent<ClearCondition>();
         GameObject* frame = GameObject::Create("Frame", &root);
         auto* frameSprite = frame->AddComponent<SpriteRenderer>();
         frameSprite->sprite = "ui_goal_frame";
-        frameSprite->size = {48, 48};
+        frameSprite->size = {56, 56};
 
         GameObject* icon = GameObject::Create("Icon", &root);
+        icon->SetLocalPosition({-2, 3, 0});
         auto* iconSprite = icon->AddComponent<SpriteRenderer>();
-        iconSprite->size = {40, 40};
+        iconSprite->size = {38, 38};
         iconSprite->orderInLayer = 1;
         display->imgClearConditionIcon = iconSprite;
 
         GameObject* count = GameObject::Create("Count", &root);
-        count->SetLocalPosition({0, -30, 0});
+        count->SetLocalPosition(tab);
         auto* text = count->AddComponent<Text>();
-        text->fontSize = 18;
-        text->orderInLayer = 2;
+        text->fontSize = 12;
+        text->orderInLayer = 3;
         display->txtClearConditionCount = text;
 
         GameObject* check = GameObject::Create("Check", &root);
-        check->SetLocalPosition({0, -30, 0});
+        check->SetLocalPosition(tab);
         auto* mark = check->AddComponent<Text>();
         mark->text = "OK";
-        mark->fontSize = 18;
-        mark->color = {0.35f, 0.85f, 0.35f, 1};
-        mark->orderInLayer = 2;
+        mark->fontSize = 11;
+        mark->color = {0.6f, 1.0f, 0.6f, 1};
+        mark->orderInLayer = 3;
         check->SetActive(false);
         display->objCheckIcon = check;
     });

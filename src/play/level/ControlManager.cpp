@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/Block.h"
+#include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/BoardSound.h"
 #include "board/MatchAnalyzer.h"
@@ -15,7 +16,6 @@
 #include "play/chips/Firecracker.h"
 #include "play/chips/RainbowYarn.h"
 #include "play/chips/ToyBall.h"
-#include "play/level/BoardSeams.h"
 #include "play/level/IngameManager.h"
 
 namespace Quorvane {
@@ -169,7 +169,7 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     }
 
     // The order matters: the chip that started on the selected cell comes first.
-    const bool bMix = BoardSeams::ContainsPair(typeA, typeB);
+    const bool bMix = Board::ContainsPair(typeA, typeB);
     SetGravity(cellA, cellB, false);
     co_await AnimateSwap(a, b, posA, posB, false, swapDuration);
     A = cellA.Get();

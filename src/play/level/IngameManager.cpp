@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/BoardSound.h"
 #include "board/Cell.h"
+#include "board/Decoration.h"
 #include "board/LevelDocumentLog.h"
 #include "board/SpawnStringIngameEffect.h"
+#include "board/SpecialChip.h"
 #include "board/Utils.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -19,7 +22,6 @@
 #include "framework/SoundManager.h"
 #include "framework/WaitCache.h"
 #include "play/hint/HintApi.h"
-#include "play/level/BoardSeams.h"
 #include "play/level/ControlManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameUIManager.h"
@@ -66,7 +68,7 @@ void AddCellColliders(BoardHandler& handler) {
 Routine FireRemainingSpecialChips(Handle<BoardHandler> boardHandler) {
     BoardHandler* board = boardHandler.Get();
     if (!board) co_return;
-    std::vector<Handle<SpecialChip>> listSpecialChip = BoardSeams::GetRemainSpecialChips(*board);
+    std::vector<Handle<SpecialChip>> listSpecialChip = board->GetRemainSpecialChips();
     for (const Handle<SpecialChip>& handle : listSpecialChip) {
         if (SpecialChip* chip = handle.Get()) chip->BurstSpecialChip();
         board = boardHandler.Get();
@@ -160,7 +162,7 @@ Routine IngameManager::ProcessGameRoutine() {
     // Settling: input is accepted, but gravity waits for the first still moment.
     isRunning = true;
     PlayMusic("pt_bgm_ingame_normal");
-    BoardSeams::SetPairingRule();
+    Board::SetPairingRule();
     co_await Utils::WaitFor(StableBoardOf(IngameLink::boardHandler), settleStableSeconds);
 
     StartRoutine(Shuffle());
@@ -213,14 +215,21 @@ void IngameManager::TrunEnd() {
 
 Routine IngameManager::ProcessAfterTurnEnd(Handle<BoardHandler> boardHandler) {
     // The conveyors get ready in the frame of the turn end, while the turn's matches still resolve.
-    if (BoardHandler* board = boardHandler.Get()) BoardSeams::PrepareConveyors(*board);
+    // The list is copied: a conveyor's move may change the board's lists.
+    if (BoardHandler* board = boardHandler.Get()) {
+        const std::vector<Handle<Conveyor>> heads = board->board.startingConveyors;
+        for (const Handle<Conveyor>& head : heads)
+            if (Conveyor* conveyor = head.Get()) conveyor->PrepareToMove();
+    }
     co_await Utils::WaitFor(StableBoardOf(boardHandler), conveyorStableSeconds);
 
     BoardHandler* board = boardHandler.Get();
     if (!board) co_return;
-    BoardSeams::MoveConveyors(*board);
-    BoardSeams::RotateCells(*board);
-    BoardSeams::MoveCells(*board);
+    const std::vector<Handle<Conveyor>> heads = board->board.startingConveyors;
+    for (const Handle<Conveyor>& head : heads)
+        if (Conveyor* conveyor = head.Get()) conveyor->Move();
+    if (BoardHandler* live = boardHandler.Get()) live->RotateCells();
+    if (BoardHandler* live = boardHandler.Get()) live->MoveCells();
     co_await Utils::WaitFor(StableBoardOf(boardHandler), shuffleStableSeconds);
 
     if (!boardHandler) co_return;
@@ -289,7 +298,7 @@ Routine IngameManager::ProcessFinale(Handle<IngameManager> manager, Handle<Board
 
     // Every remaining move becomes a special chip on a cell that holds only a colour chip, each
     // step a little faster than the one before.
-    std::vector<Handle<Cell>> cells = BoardSeams::GetListCellIncludingOnlyColorChip(*board);
+    std::vector<Handle<Cell>> cells = board->GetListCellIncludingOnlyColorChip();
     while (manager && manager->level_.MoveCount() != 0 && !cells.empty()) {
         board = boardHandler.Get();
         if (!board) break;
@@ -370,7 +379,7 @@ void IngameManager::FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solu
 
 Routine IngameManager::ProcessMakePowerUp() {
     co_await WaitCache::WaitSeconds(powerUpDelaySeconds);
-    if (BoardHandler* handler = boardHandler()) BoardSeams::MakePowerUp(*handler);
+    if (BoardHandler* handler = boardHandler()) handler->MakePowerUp();
 }
 
 // ------------------------------------------------------------------------------------------

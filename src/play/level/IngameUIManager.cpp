@@ -15,6 +15,7 @@ namespace Quorvane {
 namespace {
 
 constexpr const char* kLayer = "UI";
+constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};  // the panel's brown, for texts on the cream panel
 
 Text* AddLabel(GameObject& parent, const std::string& name, Vec3 at, const std::string& text, float size) {
     GameObject* object = GameObject::Create(name, &parent);
@@ -22,6 +23,7 @@ Text* AddLabel(GameObject& parent, const std::string& name, Vec3 at, const std::
     auto* label = object->AddComponent<Text>();
     label->text = text;
     label->fontSize = size;
+    label->color = kInk;
     label->SetSortingLayer(kLayer);
     label->orderInLayer = 2;
     return label;
@@ -186,7 +188,7 @@ void IngameUIManager::RegisterTemplate() {
         optionImage->orderInLayer = 1;
         auto* button = option->AddComponent<Button>();
         button->size = {130, 44};
-        AddLabel(*option, "Label", {0, 0, 0}, "Exit", 20);
+        AddLabel(*option, "Label", {0, 0, 0}, "Exit", 20)->color = Color::White();
 
         auto* hud = root.AddComponent<IngameUIManager>();
         hud->TxtLevel = level;

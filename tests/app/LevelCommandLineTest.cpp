@@ -1,0 +1,67 @@
+// `match3 --level FILE [--seed N]`: the options, and a level played headless without a script.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace Quorvane::App {
+namespace {
+
+CommandLineResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "match3");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(LevelCommandLine, TheLevelFileAndTheSeedAreTakenAndBadValuesRefusedWithTheirReason) {
+    const CommandLineResult result =
+        Parse({"--seed", "18446744073709551615", "--level", "a b.json", "--headless"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->level, "a b.json");
+    EXPECT_EQ(result.options->seed, 18446744073709551615ull);
+    EXPECT_FALSE(Parse({"--headless"}).options->seed);
+
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--level"}, "--level needs a level file"},
+        {{"--level", ""}, "--level needs a level file"},
+        {{"--seed"}, "--seed needs a number"},
+        {{"--seed", "-1"}, "\"-1\""},
+        {{"--seed", "7x"}, "\"7x\""},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult refused = Parse(c.args);
+        EXPECT_FALSE(refused.options) << c.says;
+        EXPECT_NE(refused.error.find(c.says), std::string::npos) << refused.error;
+    }
+}
+
+TEST(LevelCommandLine, AHeadlessLevelWithoutAScriptRunsToItsFrameLimitAndSaysWhereItStands) {
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("quorvane-level-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command = "cd '" + dir.string() + "' && QUORVANE_DATA_HOME='" + dir.string() + "' '" +
+                                QUORVANE_MATCH3_EXE + "' --headless --level '" + QUORVANE_SOURCE_DATA +
+                                "/LevelJson/1.json' --seed 9 --frames 400 >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    std::ifstream out(dir / "out.txt"), err(dir / "err.txt");
+    const std::string printed(std::istreambuf_iterator<char>(out), {});
+    const std::string errors(std::istreambuf_iterator<char>(err), {});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_EQ(printed, "level playing at frame 400\n");
+    EXPECT_TRUE(errors.empty()) << errors;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace Quorvane::App
