@@ -12,6 +12,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "framework/FrameworkHooks.h"
 #ifdef QUORVANE_HAVE_SDL
@@ -45,6 +46,16 @@ std::unique_ptr<App::LevelSession> BuildFirstScene(const App::CommandLine& optio
     session->Start();
     return session;
 }
+
+#ifdef QUORVANE_HAVE_SDL
+// The built-in level document of a level number, when there is one and it is well formed.
+std::optional<PacketGameInfo> BuiltInLevel(int number) {
+    auto file = Resources::Locate("LevelJson/" + std::to_string(number));
+    if (!file) return std::nullopt;
+    App::LevelDocumentRead read = App::LevelSession::ReadDocument(*file);
+    return read.document;
+}
+#endif
 
 void ReportLevel(const App::LevelSession& session) {
     std::printf("level %s at frame %lld\n", session.StageText().c_str(),
@@ -92,12 +103,28 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     if (!window) return 1;  // the reason is logged
     SdlBackend* backend = window.get();
     Engine::Start(std::move(window), SettingsFor(options));
-    std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, true);
+    // Without a level or the showcase, the window plays the built-in levels in order.
+    const bool tour = !content.level && !options.showcase;
+    int tourLevel = 1;
+    RunContent shown = content;
+    if (tour) shown.level = BuiltInLevel(tourLevel);
+    std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, shown, !tour);
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = App::kScreenshotFrames;
     for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i) {
         if (!options.screenshot.empty() && i == frames - 1) backend->RequestScreenshot(options.screenshot);
         Engine::RunFrame();
+        if (tour && session && session->stage() == App::LevelSession::Stage::Left) {
+            // A cleared level moves on to the next one (back to the first after the last);
+            // a failed or abandoned one is played again.
+            if (session->leftWith() == SceneParamData::State::CLEAR)
+                tourLevel = BuiltInLevel(tourLevel + 1) ? tourLevel + 1 : 1;
+            session.reset();
+            if (auto next = BuiltInLevel(tourLevel)) {
+                session = std::make_unique<App::LevelSession>(*next);
+                session->Start();
+            }
+        }
     }
     const bool saved = options.screenshot.empty() || backend->screenshotWritten();
     if (session) ReportLevel(*session);
