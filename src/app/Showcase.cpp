@@ -23,20 +23,6 @@ constexpr float kLabelHeight = 20;
 constexpr int kMinColumns = 8;
 constexpr float kSlotAspect = 1.3f;
 
-// Follows a resized window, so the whole grid stays in view while reviewing.
-class FollowWindow : public Component {
-protected:
-    void LateUpdate() override {
-        const Size2i screen = Engine::screenSize();
-        if (screen.width == last_.width && screen.height == last_.height) return;
-        last_ = screen;
-        if (auto* fit = gameObject()->GetComponent<DynamicScreen>()) fit->Refit();
-    }
-
-private:
-    Size2i last_ = Engine::screenSize();
-};
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -47,8 +33,7 @@ void MakeCamera() {
     object->SetLocalPosition({0, 0, -10});
     auto* camera = object->AddComponent<Camera>();
     camera->backgroundColor = {0.11f, 0.12f, 0.16f, 1};
-    object->AddComponent<DynamicScreen>();
-    object->AddComponent<FollowWindow>();
+    object->AddComponent<DynamicScreen>()->followResize = true;
 }
 
 Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 at, float size,

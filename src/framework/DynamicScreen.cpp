@@ -27,6 +27,7 @@ void DynamicScreen::Refit() {
     Camera* camera = gameObject()->GetComponent<Camera>();
     const float size = OrthographicSizeFor(Engine::screenSize());
     if (camera && size > 0) camera->orthographicSize = size;
+    fittedFor_ = Engine::screenSize();
 }
 
 void DynamicScreen::Awake() {
@@ -38,6 +39,12 @@ void DynamicScreen::Awake() {
     if (refreshEnabled) camera->SetEnabled(false);
     Refit();
     if (refreshEnabled) StartRoutine(EnableNextFrame(camera));
+}
+
+void DynamicScreen::LateUpdate() {
+    if (!followResize) return;
+    const Size2i screen = Engine::screenSize();
+    if (screen.width != fittedFor_.width || screen.height != fittedFor_.height) Refit();
 }
 
 }  // namespace Quorvane

@@ -6,7 +6,7 @@
 //
 // The fields may be given before the component wakes (through the constructor, as an
 // object template does); they take effect on creation only. A desktop window that is
-// resized later keeps its first fit unless someone calls Refit.
+// resized later keeps its first fit unless someone calls Refit, or `followResize` is set.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -20,6 +20,8 @@ public:
     bool refreshEnabled = true;  // switch the camera off until the next frame while fitting
     float resizeValue = 1;
     float PIXELS_TO_UNITS = 1;
+    // Fit again whenever the screen changes size (a desktop window being resized).
+    bool followResize = false;
 
     DynamicScreen() = default;
     DynamicScreen(bool refreshEnabled_, float resizeValue_, float PIXELS_TO_UNITS_)
@@ -33,6 +35,10 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
+
+private:
+    Size2i fittedFor_;
 };
 
 }  // namespace Quorvane

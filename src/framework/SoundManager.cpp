@@ -5,24 +5,15 @@
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "framework/ListenerList.h"
 #include "framework/SoundRegistry.h"
 
 namespace Quorvane {
 
 namespace {
 
-struct ListenerEntry {
-    uint64_t id;
-    SoundManager::Listener listener;
-};
-
-struct ListenerList {
-    std::vector<ListenerEntry> entries;
-    uint64_t nextId = 1;
-};
-
-ListenerList& listeners() {
-    static ListenerList list;
+ListenerList<const SoundEvent&>& listeners() {
+    static ListenerList<const SoundEvent&> list;
     return list;
 }
 
@@ -86,28 +77,19 @@ void SoundManager::LoadClipLists() {
 }
 
 uint64_t SoundManager::AddListener(Listener listener_) {
-    ListenerList& list = listeners();
-    const uint64_t id = list.nextId++;
-    list.entries.push_back({id, std::move(listener_)});
-    return id;
+    return listeners().Add(std::move(listener_));
 }
 
 void SoundManager::RemoveListener(uint64_t nId_) {
-    auto& entries = listeners().entries;
-    std::erase_if(entries, [nId_](const ListenerEntry& e) { return e.id == nId_; });
+    listeners().Remove(nId_);
 }
 
 void SoundManager::ClearListeners() {
-    listeners().entries.clear();
+    listeners().Clear();
 }
 
 void SoundManager::NotifyListeners(const SoundEvent& event_) {
-    const auto& entries = listeners().entries;
-    if (entries.empty()) return;
-    // A listener may add or remove listeners; this request goes to those present when it was made.
-    const std::vector<ListenerEntry> snapshot = entries;
-    for (const ListenerEntry& entry : snapshot)
-        if (entry.listener) entry.listener(event_);
+    listeners().Notify(event_);
 }
 
 }  // namespace Quorvane

@@ -23,20 +23,6 @@
 namespace Quorvane::GameScene {
 namespace {
 
-// A desktop window may be resized while a level runs; the design area stays in view.
-class RefitOnResize : public Component {
-protected:
-    void LateUpdate() override {
-        const Size2i screen = Engine::screenSize();
-        if (screen.width == last_.width && screen.height == last_.height) return;
-        last_ = screen;
-        if (auto* fit = gameObject()->GetComponent<DynamicScreen>()) fit->Refit();
-    }
-
-private:
-    Size2i last_ = Engine::screenSize();
-};
-
 // The toasts are pooled effects shown over the HUD's centre.
 void RegisterToast(const char* name, const char* text) {
     if (Templates::Has(name)) return;
@@ -89,8 +75,8 @@ void Build(Scene&) {
     auto* camera = cameraObject->AddComponent<Camera>();
     // Fitted at once and left off until a level starts (the fit's own one-frame switch-off would
     // turn it on again).
-    cameraObject->AddComponent<DynamicScreen>(false, 1.0f, 1.0f);
-    cameraObject->AddComponent<RefitOnResize>();
+    cameraObject->AddComponent<DynamicScreen>(false, 1.0f, 1.0f)->followResize = true;
+
     camera->SetEnabled(false);
     game->gameCamera = camera;
 
