@@ -66,6 +66,7 @@ public:
     // The cover slot, likewise.
     void SetLayered(Element* ele);
     // A chip takes the base slot without touching isFixed (a chip under a jail stays locked).
+    // A chip that has left the board (its object discarded) counts as none: the slot is emptied.
     void SetChip(Chip* newChip);
     Chip* GetChip() const { return chip.Get(); }
     // Forgets the chip; its object stays where it is.
