@@ -65,6 +65,11 @@ void RainbowYarn::BurstSpecialChip() {
 void RainbowYarn::BurstSpecialChip(BoardIngredient type_) {
     // A yarn whose run has ended has left the board.
     if (!curCell.Get() || !gameObject()->activeInHierarchy()) return;
+    // From the first spin on the yarn is on its way out, as a popping chip is: no swap takes it,
+    // gravity leaves it where it rests, and the board does not count as still until it has gone,
+    // so the level's end waits for the colour it is about to clear. Only its removal ends this
+    // (the flag is reset when its object goes back to the pool); a second run changes nothing.
+    isPopping = true;
     StartRoutine(PlayBurstingEffect(type_));
 }
 

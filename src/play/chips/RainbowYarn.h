@@ -7,7 +7,8 @@
 // The yarn holds no cell while it runs: its targets may fall, be swapped or burst meanwhile, and
 // the last bursts act on whatever cells they are in then. A burst that reaches the yarn during a
 // run starts a second run; both belong to the yarn chip, so whichever ends first removes the yarn
-// and the other stops unfinished.
+// and the other stops unfinished. The yarn itself counts as popping from the moment it is fired
+// until it has gone: it is not swapped or moved by gravity, and the board is not still.
 //
 // It is not a firework: a double tap does not fire it.
 #include "board/Cell.h"  // complete before the element headers use their cell handles
