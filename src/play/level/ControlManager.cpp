@@ -42,9 +42,18 @@ BoardIngredient TypeOf(const Chip* chip) {
     return chip ? chip->type : BoardIngredient::None;
 }
 
-void SetSwapping(const Handle<Chip>& chip, bool swapping) {
-    if (const Chip* c = chip.Get())
-        if (Cell* cell = c->CurrentCell()) cell->isSwapping = swapping;
+// The chip while it is still in `cell`, else null. A chip can leave a cell the swap holds: a
+// rainbow yarn whose run ends removes itself, a chip merged into a neighbouring match goes. Its
+// handle may then resolve to the same pooled object handed out again elsewhere on the board, so
+// only the cell tells whether it is still this swap's chip.
+Chip* StillIn(const Handle<Chip>& chip, const Handle<Cell>& cell) {
+    Chip* c = chip.Get();
+    const Cell* home = cell.Get();
+    return c && home && home->GetChip() == c ? c : nullptr;
+}
+
+void SetSwapping(const Handle<Cell>& cell, bool swapping) {
+    if (Cell* c = cell.Get()) c->isSwapping = swapping;
 }
 
 void SetGravity(const Handle<Cell>& a, const Handle<Cell>& b, bool gravity) {
@@ -175,8 +184,11 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     A = cellA.Get();
     B = cellB.Get();
     if (!A || !B) co_return;
-    A->SetChip(b.Get());
-    B->SetChip(a.Get());
+    // A chip that left its cell on the way is gone; the cell it was heading for stays empty.
+    const Handle<Chip> arrivedA = StillIn(a, cellA);
+    const Handle<Chip> arrivedB = StillIn(b, cellB);
+    A->SetChip(arrivedB.Get());
+    B->SetChip(arrivedA.Get());
 
     const std::optional<Solution> solutionA = Analyse(*A);
     const std::optional<Solution> solutionB = Analyse(*B);
@@ -189,11 +201,11 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
             handler->MatchSolution(solutionB);
         }
         // Swapped fireworks fire from their new cells; a rainbow yarn clears the other's colour.
-        if (auto* firework = dynamic_cast<Firecracker*>(a.Get())) firework->BurstSpecialChip();
-        if (auto* firework = dynamic_cast<Firecracker*>(b.Get())) firework->BurstSpecialChip();
-        if (auto* yarn = dynamic_cast<RainbowYarn*>(a.Get()); yarn && Utils::IsColorChip(typeB))
+        if (auto* firework = dynamic_cast<Firecracker*>(arrivedA.Get())) firework->BurstSpecialChip();
+        if (auto* firework = dynamic_cast<Firecracker*>(arrivedB.Get())) firework->BurstSpecialChip();
+        if (auto* yarn = dynamic_cast<RainbowYarn*>(arrivedA.Get()); yarn && Utils::IsColorChip(typeB))
             yarn->BurstSpecialChip(typeB);
-        if (auto* yarn = dynamic_cast<RainbowYarn*>(b.Get()); yarn && Utils::IsColorChip(typeA))
+        if (auto* yarn = dynamic_cast<RainbowYarn*>(arrivedB.Get()); yarn && Utils::IsColorChip(typeA))
             yarn->BurstSpecialChip(typeA);
         EndTurn();
         SetGravity(cellA, cellB, true);
@@ -201,25 +213,33 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     }
 
     // Nothing came of it: back again, and no move is spent.
-    co_await AnimateSwap(a, b, posA, posB, true, swapDuration);
+    co_await AnimateSwap(arrivedA, arrivedB, posA, posB, true, swapDuration);
     A = cellA.Get();
     B = cellB.Get();
     if (!A || !B) co_return;
-    A->SetChip(a.Get());
-    B->SetChip(b.Get());
+    const Handle<Chip> returnedA = StillIn(arrivedA, cellB);
+    const Handle<Chip> returnedB = StillIn(arrivedB, cellA);
+    A->SetChip(returnedA.Get());
+    B->SetChip(returnedB.Get());
     SetGravity(cellA, cellB, true);
 }
 
 Routine ControlManager::AnimateSwap(Handle<Chip> a, Handle<Chip> b, Vec3 PosA, Vec3 PosB, bool isReturn,
                                     float swapDuration) {
     BoardSound::PlayEffect(isReturn ? "pt_sfx_ingame_block_miss" : "pt_sfx_ingame_block_move");
-    SetSwapping(a, true);
-    SetSwapping(b, true);
+    // The cells are remembered, not looked up again at the end: a chip that leaves the board in the
+    // middle of the movement has no cell by then, and a cell left swapping would keep the board
+    // from ever counting as still.
+    const Handle<Cell> cellOfA = a ? a->CurrentCell() : nullptr;
+    const Handle<Cell> cellOfB = b ? b->CurrentCell() : nullptr;
+    SetSwapping(cellOfA, true);
+    SetSwapping(cellOfB, true);
     const Vec3 from = isReturn ? PosB : PosA;
     const Vec3 to = isReturn ? PosA : PosB;
 
     // The chip that moves first is drawn above the other and grows while the other shrinks.
     const Handle<Chip> leading = isReturn ? b : a;
+    const Handle<Cell> cellOfLeading = isReturn ? cellOfB : cellOfA;
     const Handle<Chip> following = isReturn ? a : b;
     const float pulse = swapDuration * 0.5f;
     if (Chip* chip = leading.Get()) {
@@ -229,24 +249,28 @@ Routine ControlManager::AnimateSwap(Handle<Chip> a, Handle<Chip> b, Vec3 PosA, V
     if (Chip* chip = following.Get())
         Tweens::Scale(chip->gameObject(), followingPulseScale, pulse).SetLoops(2, LoopType::Yoyo);
 
-    // The chips pass each other on opposite sides of the line between the cells.
+    // The chips pass each other on opposite sides of the line between the cells. Only a chip still
+    // in its cell is moved: one that has left may already be a new chip somewhere else.
     const Vec3 normal = from.x == to.x ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
     float t = 0;
     while (t < swapDuration) {
         const float s = std::sin(t * swapArcConstant / swapDuration) * swapArcHeight;
         const float share = t / swapDuration;
-        if (Chip* chip = a.Get()) chip->gameObject()->SetPosition(Vec3::Lerp(from, to, share) + normal * s);
-        if (Chip* chip = b.Get()) chip->gameObject()->SetPosition(Vec3::Lerp(to, from, share) - normal * s);
+        if (Chip* chip = StillIn(a, cellOfA))
+            chip->gameObject()->SetPosition(Vec3::Lerp(from, to, share) + normal * s);
+        if (Chip* chip = StillIn(b, cellOfB))
+            chip->gameObject()->SetPosition(Vec3::Lerp(to, from, share) - normal * s);
         t += Time::deltaTime();
         co_await NextFrame();
     }
 
-    if (Chip* chip = leading.Get())
+    // A chip that has left keeps its raised order; it is set afresh when its object is used again.
+    if (Chip* chip = StillIn(leading, cellOfLeading))
         if (SpriteRenderer* sprite = chip->Sprite()) sprite->orderInLayer -= 1;
-    if (Chip* chip = a.Get()) chip->gameObject()->SetPosition(to);
-    if (Chip* chip = b.Get()) chip->gameObject()->SetPosition(from);
-    SetSwapping(a, false);
-    SetSwapping(b, false);
+    if (Chip* chip = StillIn(a, cellOfA)) chip->gameObject()->SetPosition(to);
+    if (Chip* chip = StillIn(b, cellOfB)) chip->gameObject()->SetPosition(from);
+    SetSwapping(cellOfA, false);
+    SetSwapping(cellOfB, false);
 }
 
 Routine ControlManager::PlayStuck(Handle<Chip> target, Vec3 fromPos, Vec3 toPos) {

@@ -48,6 +48,8 @@ public:
     // back. Runs on the board root.
     static Routine SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cellB, float swapDuration);
     // The two chips trade places over `swapDuration`, bowing past each other; either may be none.
+    // The cells the chips start in are held (isSwapping) until the end, also when a chip leaves
+    // its cell meanwhile; a chip that has left is not moved any more.
     static Routine AnimateSwap(Handle<Chip> a, Handle<Chip> b, Vec3 PosA, Vec3 PosB, bool isReturn,
                                float swapDuration);
     // The nudge of a blocked swap: the chip's picture leans towards the target and back.
