@@ -8,6 +8,7 @@
 #include "board/Decoration.h"
 #include "board/GravityReactor.h"
 #include "board/MatchAnalyzer.h"
+#include "board/SpawnStringIngameEffect.h"
 #include "board/SpecialChip.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -52,30 +53,34 @@ void Register() {
                              "Firework1", "Firework2", "Firework3"})
         RegisterElement<PlainSpecialChip>(name, name);
 
-    // Obstacle level pictures and the board's effects (pooled).
-    for (const char* name : {"Box1",
-                             "Box2",
-                             "Box3",
-                             "Box4",
-                             "Box5",
-                             "GrassTile1",
-                             "GrassTile2",
-                             "SpringJail1",
-                             "SpringJail2",
-                             "SpringJail3",
-                             "eff_roll_the_toy_ball",
-                             "eff_collecting_toy_mouse",
-                             "eff_burst_star_ingame",
-                             "eff_1x4",
-                             "eff_2x2",
-                             "eff_3x3",
-                             "eff_4x1",
-                             "eff_boxpop",
-                             "eff_grasspop",
-                             "eff_topui_collect",
-                             "eff_tile_highlight",
-                             "eff_hint_outline"})
+    // Obstacle level pictures and the board's effects (pooled), under the names the effect table
+    // gives them; each picture file is named after its template.
+    using T = IngameEffectType;
+    for (T type : {T::Box1,
+                   T::Box2,
+                   T::Box3,
+                   T::Box4,
+                   T::Box5,
+                   T::GrassTile1,
+                   T::GrassTile2,
+                   T::SpringJail1,
+                   T::SpringJail2,
+                   T::SpringJail3,
+                   T::RollTheToyBall,
+                   T::CollectingToyMouse,
+                   T::BurstStar,
+                   T::EffVerticalBomb,
+                   T::EffBurstToyBall,
+                   T::EffRoundBomb,
+                   T::EffHorizontalBomb,
+                   T::EffBurstBox,
+                   T::EffBurstGrass,
+                   T::EffCollect,
+                   T::EffHighlightCell,
+                   T::EffHintOutline}) {
+        const std::string name(SpawnStringIngameEffect::Get(type));
         RegisterPicture(name, name);
+    }
 
     // Template storage kinds.
     Templates::Register("Cell", [](GameObject& object) {
