@@ -45,12 +45,6 @@ std::optional<Solution> MatchAnalyzer::AnalyzeMatchSolution(int32_t originX_, in
     const int32_t x = self->pos.x;
     const int32_t y = self->pos.y;
 
-    Solution found;
-    found.x = x;
-    found.y = y;
-    found.originX = originX_;
-    found.originY = originY_;
-
     int32_t posH = 0, negH = 0, posV = 0, negV = 0;
     for (int32_t i = x + 1; i < Board::width && CanICountForSameColor(i, y); ++i) ++posH;
     for (int32_t i = x - 1; i >= 0 && CanICountForSameColor(i, y); --i) ++negH;
@@ -89,32 +83,7 @@ std::optional<Solution> MatchAnalyzer::AnalyzeMatchSolution(int32_t originX_, in
         }
     }
 
-    const int32_t H = negH + posH;
-    const int32_t V = negV + posV;
-    const int32_t count = (H >= 2 ? H + 1 : 1) + (V >= 2 ? V : 0);
-
-    if (square >= 0 && (count == 1 || count == 3)) {
-        found.b = true;
-        found.count = 4;
-        found.boxCombinationPos = square;
-        return found;
-    }
-    if (count >= 3) {
-        found.h = H > 1;
-        found.v = V > 1;
-        found.count = count;
-        found.negH = negH;
-        found.posH = posH;
-        found.negV = negV;
-        found.posV = posV;
-        return found;
-    }
-    if (special) {
-        found.s = true;
-        found.count = 1;
-        return found;
-    }
-    return std::nullopt;
+    return Solution::FromPartners(x, y, originX_, originY_, negH, posH, negV, posV, square, special);
 }
 
 }  // namespace Quorvane

@@ -273,33 +273,11 @@ bool MoveSearch::Analyze(int32_t p, int32_t x, int32_t y, int32_t originX, int32
         if (up && right && g[p + stride + 1] == r) square = 2;
         if (down && left && g[p - stride - 1] == r) square = 3;
 
-        const int32_t H = negH + posH;
-        const int32_t V = negV + posV;
-        const int32_t count = (H >= 2 ? H + 1 : 1) + (V >= 2 ? V : 0);
-        if (square >= 0 && (count == 1 || count == 3)) {
-            out = Solution{};
-            out.x = x;
-            out.y = y;
-            out.originX = originX;
-            out.originY = originY;
-            out.b = true;
-            out.count = 4;
-            out.boxCombinationPos = square;
-            return true;
-        }
-        if (count < 3) return false;
-        out = Solution{};
-        out.x = x;
-        out.y = y;
-        out.originX = originX;
-        out.originY = originY;
-        out.h = H > 1;
-        out.v = V > 1;
-        out.count = count;
-        out.negH = negH;
-        out.posH = posH;
-        out.negV = negV;
-        out.posV = posV;
+        // Colour roles are never fired on their own: no special solution here.
+        std::optional<Solution> found =
+            Solution::FromPartners(x, y, originX, originY, negH, posH, negV, posV, square, false);
+        if (!found) return false;
+        out = *found;
         return true;
     }
 
@@ -307,13 +285,7 @@ bool MoveSearch::Analyze(int32_t p, int32_t x, int32_t y, int32_t originX, int32
     const bool special = r == kFires || (r == kToyBall && anyNeighbour[static_cast<size_t>(p)]) ||
                          (r == kRainbow && (o[p + stride] || o[p - stride] || o[p + 1] || o[p - 1]));
     if (!special) return false;
-    out = Solution{};
-    out.x = x;
-    out.y = y;
-    out.originX = originX;
-    out.originY = originY;
-    out.s = true;
-    out.count = 1;
+    out = *Solution::FromPartners(x, y, originX, originY, 0, 0, 0, 0, -1, true);
     return true;
 }
 
