@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "platform/Math.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"

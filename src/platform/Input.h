@@ -3,7 +3,7 @@
 // origin at the lower-left corner, y up.
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "platform/Math.h"
 
 namespace Quorvane {
 

@@ -4,7 +4,7 @@
 // tree order.
 #include <string>
 
-#include "engine/Math.h"
+#include "platform/Math.h"
 
 namespace Quorvane {
 

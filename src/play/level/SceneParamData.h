@@ -1,25 +1,14 @@
 #pragma once
 // What a scene switch carries: why the target scene is entered and, when a level starts, the level
-// to play. The level-data packet is the reply of the level source: one level document in `game`.
+// to play.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "board/level/PacketGameInfo.h"
+#include "content/ResPacketLevelData.h"
 
 namespace Quorvane {
-
-// The reply that carries level documents (from the built-in level folder or the level server).
-struct ResPacketLevelData {
-    static constexpr const char* ResultSuccess = "true";
-
-    std::string result;
-    int32_t error = 0;
-    std::vector<PacketGameInfo> game;  // the level uses element 0
-
-    bool IsError() const { return result != ResultSuccess; }
-};
 
 struct GameData {
     int32_t gid = 0;
