@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
 )
 
 missing=()
