@@ -3,6 +3,7 @@
 #include "board/BoardHandler.h"
 #include "board/BoardTemplates.h"
 #include "board/TemplateStorage.h"
+#include "content/NetworkLoading.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -64,6 +65,8 @@ void RegisterTemplates() {
 void Build(Scene&) {
     DefineSortingLayers();
     RegisterTemplates();
+    // An animated popup covers the screen against touches while it shows or hides.
+    NetworkLoading::InstallAsPopupBlocker();
 
     GameObject* root = GameObject::Create(Game::sceneName);
     auto* game = root->AddComponent<Game>();
