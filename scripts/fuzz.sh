@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the level-document reader for a bounded time and fails if it finds a crash.
 #   scripts/fuzz.sh [seconds]      (default 60)
-# Builds only the fuzz target (the level-document reader of src/board/level and its entry point)
+# Builds only the fuzz target (the level-document reader of src/board/document and its entry point)
 # with clang++, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, then
 # runs it on the built-in levels. data/LevelJson and tests/fuzz/seeds (short inputs that put one
 # field into a small level, see FuzzLevelDocument.cpp) only seed the run; new inputs are kept in

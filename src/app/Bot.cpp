@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "board/BoardHandler.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "play/chips/Firecracker.h"
 #include "play/hint/HintApi.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "board/Solution.h"
+#include "board/model/Solution.h"
 #include "engine/Random.h"
 
 namespace Quorvane {

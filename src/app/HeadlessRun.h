@@ -25,8 +25,8 @@
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/Trace.h"
-#include "board/BoardPosition.h"
-#include "board/level/PacketGameInfo.h"
+#include "board/document/PacketGameInfo.h"
+#include "board/model/BoardPosition.h"
 #include "engine/Math.h"
 
 namespace Quorvane {

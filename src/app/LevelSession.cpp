@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/level/LevelDocument.h"
+#include "board/document/LevelDocument.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/level/PacketGameInfo.h"
+#include "board/document/PacketGameInfo.h"
 #include "play/level/SceneParamData.h"
 
 namespace Quorvane {

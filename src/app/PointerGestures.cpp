@@ -2,7 +2,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "board/BoardHandler.h"
-#include "board/Cell.h"
+#include "board/elements/Cell.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

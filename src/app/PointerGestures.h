@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardPosition.h"
+#include "board/model/BoardPosition.h"
 #include "engine/Math.h"
 #include "platform/Input.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardHandler.h"
-#include "board/BoardIngredient.h"
-#include "board/Cell.h"
-#include "board/Element.h"
-#include "board/level/LevelProperty.h"
+#include "board/document/LevelProperty.h"
+#include "board/elements/Cell.h"
+#include "board/elements/Element.h"
+#include "board/elements/blocks/Block.h"
+#include "board/model/BoardIngredient.h"
 
 namespace Quorvane::App {
 

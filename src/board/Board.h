@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/BombPair.h"
-#include "board/BoardPosition.h"
-#include "board/Cell.h"
+#include "board/elements/Cell.h"
+#include "board/model/BoardPosition.h"
+#include "board/model/BombPair.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 

@@ -1,8 +1,8 @@
 #include "board/BoardHandler.h"
 
-#include "board/Cell.h"
 #include "board/IngameLink.h"
-#include "board/TemplateStorage.h"
+#include "board/assets/TemplateStorage.h"
+#include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "framework/Debug.h"
 

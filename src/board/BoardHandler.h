@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/BoardIngredient.h"
-#include "board/BoardPosition.h"
-#include "board/Side.h"
-#include "board/Solution.h"
-#include "board/level/BoardLayout.h"
-#include "board/level/LevelRecords.h"
+#include "board/document/BoardLayout.h"
+#include "board/document/LevelRecords.h"
+#include "board/model/BoardIngredient.h"
+#include "board/model/BoardPosition.h"
+#include "board/model/Side.h"
+#include "board/model/Solution.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -115,7 +115,7 @@ public:
     std::vector<Handle<Cell>> GetListCellIncludingOnlyColorChip() const;
     std::vector<Handle<SpecialChip>> GetRemainSpecialChips() const;
 
-    // --- decorations between turns (decorations/BoardDecorationMoves.cpp)
+    // --- decorations between turns (rules/BoardDecorationMoves.cpp)
     // Every rotating square turns (every moving cell moves) over 0.5 s, then the cells take their
     // new places, the neighbour maps are rebuilt and each moved cell is analysed. The routine is the
     // handler's own and acts only on the cells it started with; the handle is returned for waiting.

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "board/BoardHandler.h"
-#include "board/Cell.h"
-#include "board/SpecialChip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/SpecialChip.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 

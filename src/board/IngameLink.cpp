@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "board/BoardSound.h"
-#include "board/level/LevelProperty.h"
+#include "board/assets/BoardSound.h"
+#include "board/document/LevelProperty.h"
 #include "engine/Component.h"
 #include "framework/Debug.h"
 

@@ -9,7 +9,7 @@
 // the HUD) and a resolved match counts the combo and plays its sound.
 #include <cstdint>
 
-#include "board/BoardIngredient.h"
+#include "board/model/BoardIngredient.h"
 #include "engine/Object.h"
 
 namespace Quorvane {

@@ -1,11 +1,11 @@
 #pragma once
 // The level start's reading of a level document: a refused document is logged through the game's
-// log and the level does not start. The reader itself (board/level) logs nothing, so that tools,
+// log and the level does not start. The reader itself (board/document) logs nothing, so that tools,
 // tests and the fuzzer can use it on their own.
 #include <optional>
 #include <string_view>
 
-#include "board/level/LevelDocument.h"
+#include "board/document/LevelDocument.h"
 
 namespace Quorvane {
 

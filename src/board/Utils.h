@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "board/BoardIngredient.h"
-#include "board/BoardPosition.h"
-#include "board/DropDirection.h"
-#include "board/Side.h"
+#include "board/model/BoardIngredient.h"
+#include "board/model/BoardPosition.h"
+#include "board/model/DropDirection.h"
+#include "board/model/Side.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 

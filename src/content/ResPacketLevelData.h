@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level/PacketGameInfo.h"
+#include "board/document/PacketGameInfo.h"
 
 namespace Quorvane {
 

@@ -11,8 +11,8 @@
 #include "HeadlessTest.h"
 #include "board/BoardHandler.h"
 #include "board/IngameLink.h"
-#include "board/MatchAnalyzer.h"
-#include "board/level/LevelProperty.h"
+#include "board/document/LevelProperty.h"
+#include "board/rules/MatchAnalyzer.h"
 
 namespace Quorvane {
 

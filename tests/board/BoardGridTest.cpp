@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "board/Cell.h"
 #include "board/Utils.h"
+#include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane::BoardTesting {

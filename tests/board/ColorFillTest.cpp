@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 

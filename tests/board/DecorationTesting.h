@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/Decoration.h"
 #include "board/IngameLink.h"
-#include "board/level/LevelProperty.h"
+#include "board/document/LevelProperty.h"
+#include "board/elements/decorations/Decoration.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"

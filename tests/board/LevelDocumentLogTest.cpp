@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "board/LevelDocumentLog.h"
+#include "document/LevelDocumentFixtures.h"
 #include "framework/Debug.h"
-#include "level/LevelDocumentFixtures.h"
 
 namespace Quorvane {
 namespace {

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "BoardFixture.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
-#include "board/SpecialChip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
+#include "board/elements/chips/SpecialChip.h"
 
 namespace Quorvane::BoardTesting {
 namespace {

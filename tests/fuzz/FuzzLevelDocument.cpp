@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/level/BoardDataParser.h"
-#include "board/level/LevelDocument.h"
-#include "board/level/LevelProperty.h"
-#include "board/level/LevelText.h"
+#include "board/document/BoardDataParser.h"
+#include "board/document/LevelDocument.h"
+#include "board/document/LevelProperty.h"
+#include "board/document/LevelText.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../board/BoardFixture.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
-#include "board/SpawnStringIngameEffect.h"
+#include "board/assets/SpawnStringIngameEffect.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Templates.h"

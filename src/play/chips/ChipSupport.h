@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "board/BoardIngredient.h"
-#include "board/IngameEffectType.h"
+#include "board/assets/IngameEffectType.h"
+#include "board/model/BoardIngredient.h"
 
 namespace Quorvane {
 

@@ -3,10 +3,10 @@
 #include "play/chips/Firecracker.h"
 
 #include "board/BoardHandler.h"
-#include "board/BoardSound.h"
-#include "board/Cell.h"
-#include "board/SpawnStringIngameEffect.h"
 #include "board/Utils.h"
+#include "board/assets/BoardSound.h"
+#include "board/assets/SpawnStringIngameEffect.h"
+#include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "framework/WaitCache.h"
 #include "play/chips/ChipSupport.h"

@@ -13,8 +13,8 @@
 //   if (auto* firework = dynamic_cast<Firecracker*>(chip)) firework->BurstSpecialChip();
 #include <cstdint>
 
-#include "board/Cell.h"  // complete before the element headers use their cell handles
-#include "board/SpecialChip.h"
+#include "board/elements/Cell.h"  // complete before the element headers use their cell handles
+#include "board/elements/chips/SpecialChip.h"
 #include "engine/Object.h"
 
 namespace Quorvane {

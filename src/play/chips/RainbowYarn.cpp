@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "board/BoardHandler.h"
-#include "board/BoardSound.h"
-#include "board/Cell.h"
 #include "board/IngameLink.h"
+#include "board/assets/BoardSound.h"
+#include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "framework/WaitCache.h"

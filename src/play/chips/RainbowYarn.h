@@ -11,8 +11,8 @@
 // until it has gone: it is not swapped or moved by gravity, and the board is not still.
 //
 // It is not a firework: a double tap does not fire it.
-#include "board/Cell.h"  // complete before the element headers use their cell handles
-#include "board/SpecialChip.h"
+#include "board/elements/Cell.h"  // complete before the element headers use their cell handles
+#include "board/elements/chips/SpecialChip.h"
 #include "engine/Routine.h"
 
 namespace Quorvane {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/BoardTemplates.h"
+#include "board/assets/BoardTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Templates.h"

@@ -1,10 +1,10 @@
 #include "play/chips/ToyBall.h"
 
 #include "board/BoardHandler.h"
-#include "board/BoardSound.h"
-#include "board/Cell.h"
-#include "board/SpawnStringIngameEffect.h"
 #include "board/Utils.h"
+#include "board/assets/BoardSound.h"
+#include "board/assets/SpawnStringIngameEffect.h"
+#include "board/elements/Cell.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"

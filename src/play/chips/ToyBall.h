@@ -8,8 +8,8 @@
 // dragging it onto any neighbour, by a burst (in the burst's direction, or its own choice), or by
 // the finale (a random straight direction). The roll belongs to the cell it starts from, so it
 // outlives the ball chip, which is removed in the first step.
-#include "board/Cell.h"  // complete before the element headers use their cell handles
-#include "board/SpecialChip.h"
+#include "board/elements/Cell.h"  // complete before the element headers use their cell handles
+#include "board/elements/chips/SpecialChip.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "board/Solution.h"
+#include "board/model/Solution.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 

@@ -6,12 +6,12 @@
 // GameObject comes first: the obstacle header reads its pictures through handles inline.
 #include "engine/GameObject.h"
 
-#include "board/Block.h"
 #include "board/BoardHandler.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
-#include "board/MatchAnalyzer.h"
-#include "board/SpecialChip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/blocks/Block.h"
+#include "board/elements/chips/Chip.h"
+#include "board/elements/chips/SpecialChip.h"
+#include "board/rules/MatchAnalyzer.h"
 #include "play/hint/HintApi.h"
 
 namespace Quorvane {

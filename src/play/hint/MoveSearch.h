@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/Solution.h"
+#include "board/model/Solution.h"
 
 namespace Quorvane {
 

@@ -2,9 +2,9 @@
 // one of the moves the player could make is outlined for two seconds. Each round picks afresh, by
 // list index, so a move that the search reports twice is twice as likely to be shown.
 #include "board/BoardHandler.h"
-#include "board/Cell.h"
-#include "board/SpawnStringIngameEffect.h"
 #include "board/Utils.h"
+#include "board/assets/SpawnStringIngameEffect.h"
+#include "board/elements/Cell.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"

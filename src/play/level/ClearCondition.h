@@ -7,7 +7,7 @@
 // player sees catches up with the flights.
 #include <string>
 
-#include "board/BoardIngredient.h"
+#include "board/model/BoardIngredient.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Object.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <optional>
 
-#include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardHandler.h"
-#include "board/BoardSound.h"
-#include "board/MatchAnalyzer.h"
-#include "board/SpecialChip.h"
 #include "board/Utils.h"
+#include "board/assets/BoardSound.h"
+#include "board/elements/blocks/Block.h"
+#include "board/elements/chips/SpecialChip.h"
+#include "board/rules/MatchAnalyzer.h"
 #include "engine/Graphics.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"

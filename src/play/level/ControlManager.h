@@ -8,8 +8,8 @@
 // The swap routine belongs to the board root and holds its cells and chips by handle, so removing
 // the board in the middle of a swap ends it quietly. While chips move, the cells' isSwapping flag
 // keeps other swaps, gravity and bursts away and keeps the board from counting as still.
-#include "board/Cell.h"
-#include "board/Chip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

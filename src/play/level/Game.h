@@ -4,7 +4,7 @@
 // the pool of in-game effects while a level runs, and leaves for the lobby when the level ends.
 #include <string>
 
-#include "board/SpawnStringIngameEffect.h"
+#include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

@@ -1,8 +1,8 @@
 #include "play/level/GameScene.h"
 
 #include "board/BoardHandler.h"
-#include "board/BoardTemplates.h"
-#include "board/TemplateStorage.h"
+#include "board/assets/BoardTemplates.h"
+#include "board/assets/TemplateStorage.h"
 #include "content/NetworkLoading.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"

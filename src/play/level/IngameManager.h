@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "board/BoardHandler.h"
-#include "board/BoardIngredient.h"
 #include "board/IngameLink.h"
-#include "board/Solution.h"
-#include "board/level/LevelHud.h"
-#include "board/level/LevelProperty.h"
+#include "board/document/LevelHud.h"
+#include "board/document/LevelProperty.h"
+#include "board/model/BoardIngredient.h"
+#include "board/model/Solution.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "framework/Singleton.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "board/BoardSound.h"
-#include "board/level/LevelProperty.h"
+#include "board/assets/BoardSound.h"
+#include "board/document/LevelProperty.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Templates.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/BoardSound.h"
-#include "board/SpawnStringIngameEffect.h"
+#include "board/assets/BoardSound.h"
+#include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
 #include "play/level/ClearCondition.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/BoardIngredient.h"
+#include "board/model/BoardIngredient.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Object.h"

@@ -1,6 +1,6 @@
 #include "play/level/PopupGameFail.h"
 
-#include "board/BoardSound.h"
+#include "board/assets/BoardSound.h"
 #include "play/level/Game.h"
 #include "play/level/IngamePopupParts.h"
 

@@ -1,6 +1,6 @@
 #include "play/level/PopupOutOfMoves.h"
 
-#include "board/SpawnStringIngameEffect.h"
+#include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Tween.h"
 #include "framework/PopupManager.h"
 #include "framework/WaitCache.h"

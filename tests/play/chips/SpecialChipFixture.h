@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../../board/BoardFixture.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "framework/SoundManager.h"
 #include "play/chips/ChipSupport.h"
 #include "play/chips/SpecialChipTemplates.h"

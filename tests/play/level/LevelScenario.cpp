@@ -1,8 +1,8 @@
 #include "LevelScenario.h"
 
 #include "app/PointerGestures.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/SoundManager.h"

@@ -6,7 +6,7 @@
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
 #include "app/PointerGestures.h"
-#include "board/Cell.h"
+#include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "platform/Device.h"

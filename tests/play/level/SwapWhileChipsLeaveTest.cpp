@@ -9,8 +9,8 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
-#include "board/Cell.h"
-#include "board/Chip.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 

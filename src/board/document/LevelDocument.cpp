@@ -1,0 +1,111 @@
+#include "board/document/LevelDocument.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/document/BoardDataParser.h"
+#include "board/document/ClearConditionParser.h"
+#include "board/document/DropDataParser.h"
+#include "board/document/LevelDocumentChecks.h"
+#include "board/document/MissionDataParser.h"
+#include "board/document/SystemDataParser.h"
+
+namespace Quorvane {
+namespace {
+
+enum class FieldType { Number, Text };
+
+struct FieldRule {
+    const char* key;
+    FieldType type;
+    bool required;
+};
+
+// The keys of a level document, in the order level files write them.
+constexpr FieldRule kFields[] = {
+    {"gid", FieldType::Number, false},          {"difficulty", FieldType::Number, false},
+    {"clear_condition", FieldType::Text, true}, {"items", FieldType::Number, false},
+    {"boosters", FieldType::Number, false},     {"move_cnt", FieldType::Number, true},
+    {"powerup", FieldType::Number, false},      {"drop_data", FieldType::Text, true},
+    {"board_data", FieldType::Text, true},      {"system_data", FieldType::Text, false},
+    {"mission_data", FieldType::Text, false},
+};
+
+LevelDocumentError FieldError(const char* key, std::string message) {
+    return {key, "", -1, -1, -1, std::move(message)};
+}
+
+std::optional<LevelDocumentError> CheckField(const nlohmann::json& document, const FieldRule& rule) {
+    const auto it = document.find(rule.key);
+    if (it == document.end() || it->is_null()) {
+        if (rule.required) return FieldError(rule.key, "missing");
+        return std::nullopt;
+    }
+    const nlohmann::json& value = *it;
+    if (rule.type == FieldType::Text) {
+        if (!value.is_string())
+            return FieldError(rule.key, std::string("must be a string, not ") + value.type_name());
+        return std::nullopt;
+    }
+    if (value.is_number_float()) {
+        return FieldError(rule.key, "must be a whole number, not " + value.dump());
+    }
+    if (!value.is_number()) {
+        return FieldError(rule.key, std::string("must be a number, not ") + value.type_name());
+    }
+    constexpr auto kMin = std::numeric_limits<int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<int32_t>::max();
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<uint64_t>() <= static_cast<uint64_t>(kMax)
+                             : value.get<int64_t>() >= kMin && value.get<int64_t>() <= kMax;
+    if (!inRange) return FieldError(rule.key, value.dump() + " does not fit in 32 bits");
+    return std::nullopt;
+}
+
+}  // namespace
+
+LevelDocumentResult ParseLevelDocument(std::string_view jsonText) {
+    try {
+        return ParseLevelDocumentJson(nlohmann::json::parse(jsonText.begin(), jsonText.end()));
+    } catch (const nlohmann::json::parse_error& e) {
+        return LevelDocumentError{"document", "", -1, -1, -1, std::string("not valid JSON: ") + e.what()};
+    } catch (const std::exception& e) {
+        // Nothing else is expected; a level must still never start from a half-read document.
+        return LevelDocumentError{"document", "", -1, -1, -1, std::string("could not be read: ") + e.what()};
+    }
+}
+
+LevelDocumentResult ParseLevelDocumentJson(const nlohmann::json& document) {
+    if (!document.is_object()) {
+        return LevelDocumentError{
+            "document", "", -1, -1, -1, std::string("must be one JSON object, not ") + document.type_name()};
+    }
+    for (const FieldRule& rule : kFields) {
+        if (auto error = CheckField(document, rule)) return std::move(*error);
+    }
+    // Every present field has its type and range now, so the mapping cannot throw.
+    return ParseLevelDocument(document.get<PacketGameInfo>());
+}
+
+LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info) {
+    DocumentProblems problems;
+    ParsedLevelDocument parsed;
+    parsed.info = info;
+    if (info.move_cnt < 1) {
+        problems.Report(FieldError("move_cnt", std::to_string(info.move_cnt) +
+                                                   " moves; a level needs at least 1 (missing counts as 0)"));
+    }
+    parsed.drop = ParseDropData(info.drop_data, &problems);
+    parsed.goals = ParseClearCondition(info.clear_condition, &problems);
+    parsed.board = ParseBoardData(info.board_data, &problems);
+    parsed.system = ParseSystemData(info.system_data, &problems);
+    parsed.biscuits = ParseMissionData(info.mission_data, &problems);
+    if (!problems.HasError()) CheckLevelDocument(parsed, problems);
+    if (problems.HasError()) return *problems.First();
+    return parsed;
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,204 @@
+#include "board/document/LevelDocumentChecks.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "board/document/LevelPositions.h"
+
+namespace Quorvane {
+namespace {
+
+using LevelPositions::Describe;
+using LevelPositions::ToDocument;
+
+void Report(DocumentProblems& problems, const char* field, const char* kind, size_t index,
+            BoardPosition boardPos, std::string message) {
+    const BoardPosition doc = ToDocument(boardPos);
+    problems.Report({field, kind, static_cast<int32_t>(index), doc.x, doc.y, std::move(message)});
+}
+
+// A position computed from document numbers, in 64 bits so that absurd distances cannot overflow.
+struct WidePosition {
+    int64_t x = 0;
+    int64_t y = 0;
+    bool IsInside() const { return x >= 0 && y >= 0 && x < BoardSize::width && y < BoardSize::height; }
+    BoardPosition Narrow() const { return {static_cast<int32_t>(x), static_cast<int32_t>(y)}; }
+};
+
+// Marks which decoration owns each position of the grid.
+template <class T>
+using Grid = std::array<std::array<T, BoardSize::height>, BoardSize::width>;
+
+void CheckWeights(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    const auto& weights = doc.drop.dropChipProb;
+    const bool noColor = std::all_of(weights.begin(), weights.end(), [](int32_t w) { return w <= 0; });
+    if (noColor && doc.board.DrawsColors()) {
+        problems.Report(
+            {"drop_data", "", -1, -1, -1,
+             "all six colour weights are 0, but the board draws colours (a random \"BA\" chip or a "
+             "generator), so it could never be filled"});
+    }
+}
+
+void CheckConveyors(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    Grid<int32_t> owner;
+    for (auto& column : owner) column.fill(-1);
+    const auto& paths = doc.system.conveyors;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        for (size_t j = 0; j < paths[k].size(); ++j) {
+            const BoardPosition tile = paths[k][j].Cur();
+            if (!doc.board.HasCell(tile)) {
+                Report(
+                    problems, "system_data", "conveyor path", k, paths[k].front().Cur(),
+                    "tile " + std::to_string(j) + " at " + Describe(tile) + " is not on a cell of the board");
+                return;
+            }
+            int32_t& mark = owner[tile.x][tile.y];
+            if (mark >= 0) {
+                Report(problems, "system_data", "conveyor path", k, paths[k].front().Cur(),
+                       "the tile at " + Describe(tile) + " is also on conveyor path " + std::to_string(mark));
+                return;
+            }
+            mark = static_cast<int32_t>(k);
+        }
+    }
+}
+
+// Returns which rotating square owns each position (-1: none).
+Grid<int32_t> CheckRotations(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    Grid<int32_t> owner;
+    for (auto& column : owner) column.fill(-1);
+    const auto& squares = doc.system.rotations;
+    for (size_t k = 0; k < squares.size(); ++k) {
+        const RotationData& square = squares[k];
+        const BoardPosition corner{square.x, square.y};
+        for (int64_t i = 0; i < square.size; ++i) {
+            for (int64_t d = 0; d < square.size; ++d) {
+                const WidePosition cell{int64_t{square.x} + i, int64_t{square.y} - d};
+                if (!cell.IsInside() || !doc.board.HasCell(cell.Narrow())) {
+                    Report(problems, "system_data", "rotating square", k, corner,
+                           "the square of size " + std::to_string(square.size) + " needs a cell at column " +
+                               std::to_string(cell.x) + ", row " +
+                               std::to_string(BoardSize::height - 1 - cell.y) +
+                               ", and the board has none there");
+                    return owner;
+                }
+                int32_t& mark = owner[cell.x][cell.y];
+                if (mark >= 0) {
+                    Report(problems, "system_data", "rotating square", k, corner,
+                           "overlaps rotating square " + std::to_string(mark) + " at " +
+                               Describe(cell.Narrow()));
+                    return owner;
+                }
+                mark = static_cast<int32_t>(k);
+            }
+        }
+    }
+    return owner;
+}
+
+void CheckMovements(const ParsedLevelDocument& doc, const Grid<int32_t>& rotating,
+                    DocumentProblems& problems) {
+    const auto& movers = doc.system.movements;
+    constexpr const char* kField = "system_data";
+    constexpr const char* kKind = "moving cell";
+
+    Grid<int32_t> moverAt;
+    for (auto& column : moverAt) column.fill(-1);
+    std::vector<BoardPosition> from(movers.size());
+    std::vector<BoardPosition> to(movers.size());
+    for (size_t i = 0; i < movers.size(); ++i) {
+        const MovementData& m = movers[i];
+        const BoardPosition pos{m.x, m.y};
+        if (!doc.board.HasCell(pos)) {
+            Report(problems, kField, kKind, i, pos, "the board has no cell here to move");
+            return;
+        }
+        if (moverAt[pos.x][pos.y] >= 0) {
+            Report(problems, kField, kKind, i, pos,
+                   "the cell is already moving cell " + std::to_string(moverAt[pos.x][pos.y]));
+            return;
+        }
+        if (rotating[pos.x][pos.y] >= 0) {
+            Report(problems, kField, kKind, i, pos,
+                   "the cell is also in rotating square " + std::to_string(rotating[pos.x][pos.y]) +
+                       "; a cell may rotate or move, not both");
+            return;
+        }
+        const BoardPosition step = SideOffset(m.direction);
+        const WidePosition target{int64_t{m.x} + int64_t{m.distance} * step.x,
+                                  int64_t{m.y} + int64_t{m.distance} * step.y};
+        if (!target.IsInside()) {
+            Report(problems, kField, kKind, i, pos,
+                   "moving " + std::to_string(m.distance) + " towards " + std::string(ToString(m.direction)) +
+                       " leaves the 12 x 9 board");
+            return;
+        }
+        moverAt[pos.x][pos.y] = static_cast<int32_t>(i);
+        from[i] = pos;
+        to[i] = target.Narrow();
+    }
+
+    // The first move goes from -> to, the next one back, and so on. Errors are placed at the cell's
+    // position in the document.
+    for (int phase = 0; phase < 2; ++phase) {
+        const auto& leave = phase == 0 ? from : to;
+        const auto& arrive = phase == 0 ? to : from;
+        const std::string which = phase == 0 ? "" : " on its way back";
+        const std::string advice = phase == 0
+                                       ? "; list the leaving cell first"
+                                       : "; on the way back the two swap roles, so no order is safe: keep "
+                                         "moving cells off each other's positions";
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const BoardPosition target = arrive[i];
+            if (phase == 0 && target != leave[i] && doc.board.HasCell(target) &&
+                moverAt[target.x][target.y] < 0) {
+                Report(problems, kField, kKind, i, from[i],
+                       "moves onto the cell at " + Describe(target) + ", which does not move");
+                return;
+            }
+            for (size_t j = 0; j < movers.size(); ++j) {
+                if (j == i) continue;
+                if (j < i && arrive[j] == target) {
+                    Report(problems, kField, kKind, i, from[i],
+                           "moves" + which + " onto " + Describe(target) + " together with moving cell " +
+                               std::to_string(j));
+                    return;
+                }
+                // Cells move to their new places in list order: the later cell's departure would drop
+                // the earlier cell that has just been put there.
+                if (j > i && leave[j] == target) {
+                    Report(problems, kField, kKind, j, from[j],
+                           "leaves " + Describe(target) + which + " in the same move in which moving cell " +
+                               std::to_string(i) + ", listed before it, moves onto it" + advice);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void CheckBiscuits(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    for (size_t i = 0; i < doc.biscuits.size(); ++i) {
+        const BoardPosition pos{doc.biscuits[i].x, doc.biscuits[i].y};
+        if (!doc.board.HasCell(pos)) {
+            Report(problems, "mission_data", "biscuit", i, pos,
+                   "the board has no cell here to put the biscuit on");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& problems) {
+    CheckWeights(document, problems);
+    CheckConveyors(document, problems);
+    const Grid<int32_t> rotating = CheckRotations(document, problems);
+    CheckMovements(document, rotating, problems);
+    CheckBiscuits(document, problems);
+}
+
+}  // namespace Quorvane

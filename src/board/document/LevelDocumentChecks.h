@@ -1,0 +1,19 @@
+#pragma once
+// The rules of a level document that span its fields: decorations must lie on cells of the board
+// and must not undo each other, and the draw weights must be able to fill the board.
+#include "board/document/LevelDocument.h"
+
+namespace Quorvane {
+
+// Reports the first broken rule to `problems`:
+// - all six colour weights are 0 while the board draws colours (a random "BA" or a generator);
+// - a conveyor tile, rotating-square cell, moving cell or biscuit not on a cell of the board;
+// - a tile on two conveyor paths, overlapping rotating squares, a cell that both rotates and moves,
+//   two moving cells on one cell;
+// - a moving cell that moves off the 12 x 9 grid, onto a cell that stays where it is, onto the same
+//   position as another moving cell, or onto the position that a moving cell listed after it leaves
+//   in the same move (the later move would drop it from the board; the moves alternate, so both
+//   directions are checked).
+void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& problems);
+
+}  // namespace Quorvane

@@ -1,0 +1,66 @@
+#include "board/document/LevelPositions.h"
+
+#include "board/document/LevelText.h"
+
+namespace Quorvane::LevelPositions {
+
+void Report(DocumentProblems* problems, const ErrorSite& site, std::string message,
+            std::optional<BoardPosition> documentPos) {
+    if (!problems) return;
+    LevelDocumentError error{site.field, site.itemKind, site.index, -1, -1, std::move(message)};
+    if (documentPos) {
+        error.column = documentPos->x;
+        error.row = documentPos->y;
+    }
+    problems->Report(std::move(error));
+}
+
+BoardPosition ReadDocumentPosition(std::string_view text, DocumentProblems* problems, const ErrorSite& site) {
+    const auto parts = LevelText::Split(text, '.');
+    if (parts.size() != 2) {
+        Report(problems, site, "position " + LevelText::Quote(text) + " is not X.Y");
+    }
+    const auto x = LevelText::ParseNumber(parts[0]);
+    const auto y = parts.size() > 1 ? LevelText::ParseNumber(parts[1]) : std::nullopt;
+    if (parts.size() == 2 && (!x || !y)) {
+        Report(problems, site, "position " + LevelText::Quote(text) + " is not two numbers X.Y");
+    }
+    return {x.value_or(0), y.value_or(0)};
+}
+
+std::vector<BoardPosition> ReadDocumentPositions(std::string_view text, DocumentProblems* problems,
+                                                 const ErrorSite& site) {
+    std::vector<BoardPosition> positions;
+    if (text.empty()) {
+        Report(problems, site, "no position");
+        return positions;
+    }
+    for (const std::string_view piece : LevelText::Split(text, ',')) {
+        positions.push_back(ReadDocumentPosition(piece, problems, site));
+    }
+    return positions;
+}
+
+BoardPosition ToBoard(BoardPosition documentPos) {
+    return {documentPos.x, LevelText::BoardRowOf(documentPos.y)};
+}
+BoardPosition ToDocument(BoardPosition boardPos) {
+    return {boardPos.x, LevelText::BoardRowOf(boardPos.y)};
+}
+
+std::string Describe(BoardPosition boardPos) {
+    const BoardPosition doc = ToDocument(boardPos);
+    return "column " + std::to_string(doc.x) + ", row " + std::to_string(doc.y);
+}
+
+int32_t ReadNumberField(std::string_view text, const char* what, DocumentProblems* problems,
+                        const ErrorSite& site, std::optional<BoardPosition> documentPos) {
+    const auto number = LevelText::ParseNumber(text);
+    if (!number) {
+        Report(problems, site, std::string(what) + " " + LevelText::Quote(text) + " is not a number",
+               documentPos);
+    }
+    return number.value_or(0);
+}
+
+}  // namespace Quorvane::LevelPositions
