@@ -16,7 +16,6 @@
 #include "board/assets/TemplateStorage.h"
 #include "board/document/LevelProperty.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Pool.h"

@@ -4,7 +4,6 @@
 
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
 #include "play/chips/Firecracker.h"
 #include "play/hint/HintApi.h"
 

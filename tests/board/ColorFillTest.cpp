@@ -3,7 +3,7 @@
 
 #include "BoardFixture.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
+#include "board/elements/chips/ToyMouse.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 

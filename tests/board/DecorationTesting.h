@@ -9,7 +9,7 @@
 #include "BoardFixture.h"
 #include "board/IngameLink.h"
 #include "board/document/LevelProperty.h"
-#include "board/elements/decorations/Decoration.h"
+#include "board/elements/decorations/Conveyor.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"

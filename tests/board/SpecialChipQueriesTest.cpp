@@ -6,7 +6,6 @@
 
 #include "BoardFixture.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
 #include "board/elements/chips/SpecialChip.h"
 
 namespace Quorvane::BoardTesting {

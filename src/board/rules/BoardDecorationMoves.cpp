@@ -6,7 +6,8 @@
 
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
-#include "board/elements/decorations/Decoration.h"
+#include "board/elements/decorations/MovingCell.h"
+#include "board/elements/decorations/RotatingCell.h"
 #include "board/rules/MatchAnalyzer.h"
 
 namespace Quorvane {

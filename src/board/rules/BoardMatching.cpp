@@ -2,7 +2,6 @@
 #include "board/IngameLink.h"
 #include "board/Utils.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
 
 namespace Quorvane {
 

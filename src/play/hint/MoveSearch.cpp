@@ -9,8 +9,9 @@
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "board/elements/blocks/Block.h"
-#include "board/elements/chips/Chip.h"
+#include "board/elements/chips/ColorChip.h"
 #include "board/elements/chips/SpecialChip.h"
+#include "board/elements/chips/ToyMouse.h"
 #include "board/rules/MatchAnalyzer.h"
 #include "play/hint/HintApi.h"
 

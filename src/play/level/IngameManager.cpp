@@ -11,7 +11,7 @@
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/SpecialChip.h"
-#include "board/elements/decorations/Decoration.h"
+#include "board/elements/decorations/Conveyor.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

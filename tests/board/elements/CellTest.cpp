@@ -5,8 +5,9 @@
 #include "board/Utils.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
-#include "board/elements/blocks/Block.h"
-#include "board/elements/chips/Chip.h"
+#include "board/elements/blocks/GrassTile.h"
+#include "board/elements/blocks/SpringJail.h"
+#include "board/elements/chips/ToyMouse.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane::BoardTesting {

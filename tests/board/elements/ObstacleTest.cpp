@@ -7,8 +7,10 @@
 #include "../DecorationTesting.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
-#include "board/elements/blocks/Block.h"
-#include "board/elements/chips/Chip.h"
+#include "board/elements/blocks/Box.h"
+#include "board/elements/blocks/GrassTile.h"
+#include "board/elements/blocks/SpringJail.h"
+#include "board/elements/chips/ToyMouse.h"
 #include "board/rules/MatchAnalyzer.h"
 #include "engine/GameObject.h"
 

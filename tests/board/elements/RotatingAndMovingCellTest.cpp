@@ -7,8 +7,8 @@
 
 #include "../DecorationTesting.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
-#include "board/elements/decorations/Decoration.h"
+#include "board/elements/decorations/MovingCell.h"
+#include "board/elements/decorations/RotatingCell.h"
 #include "board/rules/Generator.h"
 #include "board/rules/MatchAnalyzer.h"
 #include "engine/GameObject.h"

@@ -8,9 +8,9 @@
 
 #include "../DecorationTesting.h"
 #include "board/elements/Cell.h"
-#include "board/elements/blocks/Block.h"
-#include "board/elements/chips/Chip.h"
-#include "board/elements/decorations/Decoration.h"
+#include "board/elements/chips/ToyMouse.h"
+#include "board/elements/decorations/Biscuit.h"
+#include "board/elements/decorations/BringDownGoal.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 

@@ -5,7 +5,7 @@
 
 #include "../BoardFixture.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
+#include "board/elements/chips/ToyMouse.h"
 #include "board/rules/Generator.h"
 #include "board/rules/GravityReactor.h"
 #include "engine/GameObject.h"

@@ -4,7 +4,6 @@
 #include "../BoardFixture.h"
 #include "board/IngameLink.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
 #include "board/rules/MatchAnalyzer.h"
 
 namespace Quorvane::BoardTesting {

@@ -6,8 +6,9 @@
 #include "../BoardFixture.h"
 #include "board/IngameLink.h"
 #include "board/elements/Cell.h"
-#include "board/elements/blocks/Block.h"
-#include "board/elements/chips/Chip.h"
+#include "board/elements/blocks/Box.h"
+#include "board/elements/blocks/GrassTile.h"
+#include "board/elements/blocks/SpringJail.h"
 #include "board/rules/MatchAnalyzer.h"
 #include "engine/GameObject.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SpecialChipFixture.h"
-#include "board/elements/blocks/Block.h"
+#include "board/elements/blocks/Box.h"
 #include "engine/GameObject.h"
 #include "play/chips/RainbowYarn.h"
 

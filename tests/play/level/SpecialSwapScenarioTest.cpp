@@ -16,7 +16,7 @@
 #include "LevelScenario.h"
 #include "app/PointerGestures.h"
 #include "board/elements/Cell.h"
-#include "board/elements/blocks/Block.h"
+#include "board/elements/blocks/Box.h"
 #include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

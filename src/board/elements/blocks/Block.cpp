@@ -13,16 +13,6 @@ namespace {
 
 constexpr float kBurstEffectSeconds = 0.667f;
 
-constexpr Block::Kind BoxKind() {
-    return {IngameEffectType::Box1, 5, Board::orderInLayerBasis, IngameEffectType::EffBurstBox};
-}
-constexpr Block::Kind GrassKind() {
-    return {IngameEffectType::GrassTile1, 2, Board::orderInLayerCarpet, IngameEffectType::EffBurstGrass};
-}
-constexpr Block::Kind JailKind() {
-    return {IngameEffectType::SpringJail1, 3, Board::orderInLayerLayered, IngameEffectType::EffBurstBox};
-}
-
 // A pooled object made a child of `parent` at its origin with unit scale.
 GameObject* SpawnOn(IngameEffectType type, GameObject* parent) {
     GameObject* object = SpawnStringIngameEffect::GetSpawnedObject(type);
@@ -72,64 +62,6 @@ bool Block::LoseLevel(const Kind& kind, const char* sound) {
     IngameLink::DecreaseClearCondition(nullptr, type, true);
     GameObject::Destroy(gameObject());
     return true;
-}
-
-// --- Box
-void Box::Initialize(BoardIngredient type_, Cell* cell, int32_t level) {
-    Place(type_, cell, level, BoxKind());
-    if (cell) cell->SlotBase = this;
-    ResetCurrentCellStatus();
-}
-
-void Box::ResetCurrentCellStatus() {
-    if (Cell* cell = curCell.Get()) cell->isFixed = true;
-}
-
-void Box::BurstBlock() {
-    const int32_t next = curLevel - 1;
-    const char* sound = next >= 3   ? "pt_sfx_ingame_obj_box_3"
-                        : next >= 1 ? "pt_sfx_ingame_obj_box_2"
-                                    : "pt_sfx_ingame_obj_box_1";
-    LoseLevel(BoxKind(), sound);
-}
-
-void Box::LeaveCell(Cell& cell) {
-    if (cell.SlotBase.Get() == this) cell.SlotBase.Reset();
-    cell.isFixed = false;
-}
-
-// --- GrassTile
-void GrassTile::Initialize(BoardIngredient type_, Cell* cell, int32_t level) {
-    Place(type_, cell, level, GrassKind());
-    if (cell) cell->SlotCarpet = this;
-}
-
-void GrassTile::BurstBlock() {
-    LoseLevel(GrassKind(), "pt_sfx_ingame_obj_leaf");
-}
-
-void GrassTile::LeaveCell(Cell& cell) {
-    if (cell.SlotCarpet.Get() == this) cell.SlotCarpet.Reset();
-}
-
-// --- SpringJail
-void SpringJail::Initialize(BoardIngredient type_, Cell* cell, int32_t level) {
-    Place(type_, cell, level, JailKind());
-    if (cell) cell->SlotLayered = this;
-    ResetCurrentCellStatus();
-}
-
-void SpringJail::ResetCurrentCellStatus() {
-    if (Cell* cell = curCell.Get()) cell->isFixed = true;
-}
-
-void SpringJail::BurstBlock() {
-    LoseLevel(JailKind(), curLevel - 1 <= 0 ? "pt_sfx_ingame_obj_fence_1" : "pt_sfx_ingame_obj_fence_2");
-}
-
-void SpringJail::LeaveCell(Cell& cell) {
-    if (cell.SlotLayered.Get() == this) cell.SlotLayered.Reset();
-    cell.isFixed = false;
 }
 
 }  // namespace Quorvane

@@ -41,42 +41,4 @@ protected:
     Handle<GameObject> levelPicture;
 };
 
-class Box : public Block {
-public:
-    using Block::Initialize;
-    void Initialize(BoardIngredient type_, Cell* cell, int32_t level) override;
-    void ResetCurrentCellStatus() override;  // a box fixes its cell
-    bool CanBeBurstedByNearCell() override { return true; }
-    void BurstBlock() override;
-    GameObject* BoxBylevel() const { return levelPicture.Get(); }
-
-protected:
-    void LeaveCell(Cell& cell) override;
-};
-
-class GrassTile : public Block {
-public:
-    using Block::Initialize;
-    void Initialize(BoardIngredient type_, Cell* cell, int32_t level) override;
-    bool CanBeBurstedByNearCell() override { return false; }
-    void BurstBlock() override;
-    GameObject* GrassTileBylevel() const { return levelPicture.Get(); }
-
-protected:
-    void LeaveCell(Cell& cell) override;
-};
-
-class SpringJail : public Block {
-public:
-    using Block::Initialize;
-    void Initialize(BoardIngredient type_, Cell* cell, int32_t level) override;
-    void ResetCurrentCellStatus() override;  // a jail fixes its cell
-    bool CanBeBurstedByNearCell() override { return false; }
-    void BurstBlock() override;
-    GameObject* SpringJailBylevel() const { return levelPicture.Get(); }
-
-protected:
-    void LeaveCell(Cell& cell) override;
-};
-
 }  // namespace Quorvane

@@ -14,12 +14,6 @@ namespace {
 constexpr float kPopSeconds = 0.2f;
 constexpr float kBounceStep = 0.1f;
 
-// Chips and toy mice draw at the chips' order and sit in the cell's base slot.
-void PlaceOnCell(Chip& chip, Cell* cell) {
-    if (SpriteRenderer* renderer = chip.Sprite()) renderer->orderInLayer = Board::orderInLayerBasis;
-    if (cell) cell->SetChip(&chip);
-}
-
 }  // namespace
 
 void Chip::Pop() {
@@ -95,14 +89,9 @@ void Chip::ResetForReuse() {
     isPopping = false;
 }
 
-void ColorChip::Initialize(BoardIngredient type_, Cell* cell) {
-    Chip::Initialize(type_, cell);
-    PlaceOnCell(*this, cell);
-}
-
-void ToyMouse::Initialize(BoardIngredient type_, Cell* cell) {
-    Chip::Initialize(type_, cell);
-    PlaceOnCell(*this, cell);
+void Chip::PlaceOnCell(Cell* cell) {
+    if (SpriteRenderer* renderer = Sprite()) renderer->orderInLayer = Board::orderInLayerBasis;
+    if (cell) cell->SetChip(this);
 }
 
 }  // namespace Quorvane

@@ -8,6 +8,7 @@
 
 namespace Quorvane {
 
+class Cell;
 struct Solution;
 
 class Chip : public Element {
@@ -29,6 +30,8 @@ public:
 
 protected:
     void ResetForReuse() override;
+    // Draws at the chips' order and takes its place in the cell's base slot.
+    void PlaceOnCell(Cell* cell);
 
 private:
     Routine PopRoutine();
@@ -37,25 +40,6 @@ private:
     Routine PlayMerge(Handle<Cell> targetCell, Solution solution);
 
     RoutineHandle bounceRoutine_;
-};
-
-// A chip of one of the six colours.
-class ColorChip : public Chip {
-public:
-    using Chip::Initialize;
-    // Also draws at the chips' order and takes its place on the cell.
-    void Initialize(BoardIngredient type_, Cell* cell) override;
-};
-
-// The collectible toy mouse: falls like a chip, never matches, never bursts.
-class ToyMouse : public Chip {
-public:
-    using Chip::Initialize;
-    void Initialize(BoardIngredient type_, Cell* cell) override;
-
-protected:
-    // Every frame: a mouse at rest on an exit cell is collected (ToyMouse.cpp).
-    void Update() override;
 };
 
 }  // namespace Quorvane

@@ -1,13 +1,14 @@
 // Toy mice at the exits: a mouse that has come to rest on an exit cell leaves the board at once and
 // is counted for its goal. A mouse only passing through an exit on its way down is still falling and
 // stays on the board.
+#include "board/elements/chips/ToyMouse.h"
+
 #include "board/IngameLink.h"
 #include "board/assets/BoardSound.h"
 #include "board/assets/IngameEffectType.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/document/LevelProperty.h"
 #include "board/elements/Cell.h"
-#include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane {
@@ -23,6 +24,11 @@ Routine RemoveLater(Handle<GameObject> mouse, float seconds) {
 }
 
 }  // namespace
+
+void ToyMouse::Initialize(BoardIngredient type_, Cell* cell) {
+    Chip::Initialize(type_, cell);
+    PlaceOnCell(cell);
+}
 
 void ToyMouse::Update() {
     if (isDropping || isPopping) return;

@@ -6,6 +6,8 @@
 // cell out of gravity for 0.5 s while the contents slide over (or grow in through the portal of an
 // open path), then analyses its cell for a match. Grass, generators and drop directions stay with
 // the cells; chips, boxes and jails travel.
+#include "board/elements/decorations/Conveyor.h"
+
 #include <optional>
 
 #include "board/Board.h"
@@ -13,7 +15,6 @@
 #include "board/Utils.h"
 #include "board/assets/TemplateStorage.h"
 #include "board/elements/Cell.h"
-#include "board/elements/decorations/Decoration.h"
 #include "board/rules/MatchAnalyzer.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -98,6 +99,10 @@ void GrowIn(Element* element, Vec3 start, float duration) {
 }
 
 }  // namespace
+
+void Conveyor::Initialize(BoardIngredient type_, Cell* cell) {
+    Place(type_, cell, Board::orderInLayerTile);
+}
 
 void Conveyor::SetData(int32_t prevX, int32_t prevY, Conveyor* next) {
     prevPos = {prevX, prevY};

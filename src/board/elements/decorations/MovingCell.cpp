@@ -1,16 +1,26 @@
 // Moving cells: after a turn each one travels its distance towards its direction, with everything on
 // it, and the next move takes it back.
+#include "board/elements/decorations/MovingCell.h"
+
 #include <string>
 
 #include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
-#include "board/elements/decorations/Decoration.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "framework/Debug.h"
 
 namespace Quorvane {
+
+void MovingCell::Initialize(BoardIngredient type_, Cell* cell) {
+    Place(type_, cell, Board::orderInLayerTile);
+}
+
+void MovingCell::SetData(Side direction_, int32_t distance_) {
+    direction = direction_;
+    distance = distance_;
+}
 
 void MovingCell::Move(float duration) {
     Cell* cell = curCell.Get();

@@ -2,12 +2,13 @@
 // centre, with its chip, obstacles and decorations. The generators stay with their board positions:
 // a generator leaves its cell when the turn starts and is attached to the cell that arrives in its
 // place when the turn ends.
+#include "board/elements/decorations/RotatingCell.h"
+
 #include <string>
 
 #include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
-#include "board/elements/decorations/Decoration.h"
 #include "board/rules/Generator.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
@@ -20,6 +21,16 @@ constexpr int32_t kColorChipGenerator = 0;
 constexpr int32_t kToyMouseGenerator = 1;
 
 }  // namespace
+
+void RotatingCell::Initialize(BoardIngredient type_, Cell* cell) {
+    Place(type_, cell, Board::orderInLayerTile);
+}
+
+void RotatingCell::SetData(float centerPosX_, float centerPosY_, bool clockwise_) {
+    centerPosX = centerPosX_;
+    centerPosY = centerPosY_;
+    clockwise = clockwise_;
+}
 
 BoardPosition RotatingCell::GetPositionToRotation(bool clockwise_) const {
     const Cell* cell = curCell.Get();
