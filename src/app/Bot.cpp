@@ -1,7 +1,9 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "app/BotGoalScore.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "play/chips/Firecracker.h"
@@ -30,6 +32,7 @@ ScriptCommand Command(ScriptCommand::Kind kind, int32_t x1, int32_t y1, int32_t 
 std::optional<BotStrategy> ParseBotStrategy(std::string_view name) {
     if (name == "random") return BotStrategy::Random;
     if (name == "greedy") return BotStrategy::Greedy;
+    if (name == "smart") return BotStrategy::Smart;
     return std::nullopt;
 }
 
@@ -107,8 +110,10 @@ std::optional<BotMove> Bot::Choose(BoardHandler& board) {
                            [&](const BotMove& r) { return r.SameAction(m); });
     });
     if (moves.empty()) return std::nullopt;
-    if (strategy_ == BotStrategy::Greedy) {
-        auto rank = [](const BotMove& m) { return std::pair(m.largest, m.total); };
+    if (strategy_ == BotStrategy::Smart)
+        for (BotMove& m : moves) m.goalScore = GoalScore(board, BoardHandler::levelProperty(), m, solutions_);
+    if (strategy_ != BotStrategy::Random) {
+        auto rank = [](const BotMove& m) { return std::tuple(m.goalScore, m.largest, m.total); };
         const auto best =
             rank(*std::max_element(moves.begin(), moves.end(),
                                    [&](const BotMove& a, const BotMove& b) { return rank(a) < rank(b); }));

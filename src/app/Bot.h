@@ -7,6 +7,9 @@
 //   greedy   the move whose trial makes the largest match (a line of four, a square, an L or a
 //            line of five are the matches that leave a special chip); among equals, the one whose
 //            two cells together match the most chips; remaining ties by lot
+//   smart    the move that does the most for the level's open goals (BotGoalScore.h: goal items
+//            hit, obstacles on goal cells, special chips made or fired, toy mice brought nearer
+//            the bottom); among equals, greedy's order; remaining ties by lot
 //
 // The bot draws its lots from a generator of its own, seeded from the run's seed, so the game's
 // own draws are the same as when the bot's moves are replayed from a script.
@@ -31,8 +34,8 @@ class BoardHandler;
 
 namespace App {
 
-enum class BotStrategy { Random, Greedy };
-// "random" or "greedy".
+enum class BotStrategy { Random, Greedy, Smart };
+// "random", "greedy" or "smart".
 std::optional<BotStrategy> ParseBotStrategy(std::string_view name);
 
 struct BotMove {
@@ -42,6 +45,7 @@ struct BotMove {
     int32_t x2 = 0, y2 = 0;  // the cell dragged onto (Fire: the same cell)
     int32_t largest = 0;     // the largest count among the move's trial solutions
     int32_t total = 0;       // the counts of both cells together
+    int32_t goalScore = 0;   // what it does for the level's goals (smart only)
 
     bool SameAction(const BotMove& other) const {
         return kind == other.kind && x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;

@@ -76,7 +76,7 @@ std::string CommandLineUsage() {
            "  --seed N           seed the game's random numbers with N\n"
            "  --script FILE|-    headless level: play these commands (see README)\n"
            "  --trace FILE|-     headless level: write what happens as JSON Lines\n"
-           "  --bot random|greedy  headless level: a bot plays it\n"
+           "  --bot random|greedy|smart  headless level: a bot plays it\n"
            "  --runs N --jobs J  with --bot: N games on J worker processes, one JSON summary\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"

@@ -348,7 +348,7 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
     std::optional<BotStrategy> bot;
     if (!options.bot.empty()) {
         bot = ParseBotStrategy(options.bot);
-        if (!bot) return refuse("--bot needs random or greedy, not \"" + options.bot + "\"");
+        if (!bot) return refuse("--bot needs random, greedy or smart, not \"" + options.bot + "\"");
         if (!options.script.empty()) return refuse("--bot and --script cannot be given together");
     }
     if (options.runs > 0 && !bot) return refuse("--runs needs --bot");

@@ -2,7 +2,7 @@
 // One level played without a window, by a script or a bot, with a trace of what happened:
 //
 //   match3 --headless --level FILE [--seed N] [--script FILE|-] [--trace FILE|-]
-//   match3 --headless --level FILE [--seed N] --bot random|greedy [--trace FILE|-]
+//   match3 --headless --level FILE [--seed N] --bot random|greedy|smart [--trace FILE|-]
 //   match3 --headless --level FILE [--seed N] --bot greedy --runs N [--jobs J]
 //
 // Everything the player does goes through the real input path: pointer events on the headless

@@ -34,6 +34,14 @@ protected:
     // makes a line of three. A horizontal bomb stands alone in the top row.
     void LoadLineOfFive() { Load(Picture({"H.pbp", "bgygb", "yyryy"})); }
 
+    // A fresh level on the same fixture: the old goals and board go first.
+    void Reload(const std::vector<std::string>& picture, const std::string& goals,
+                const std::map<char, std::string>& extra = {}) {
+        level.ClearDatas();
+        handler().RemoveBoard();
+        Load(Picture(picture, extra), "20,20,20,20,20,20,0,0", goals);
+    }
+
     std::set<std::string> Choices(BotStrategy strategy, int seeds) {
         std::set<std::string> seen;
         for (int seed = 0; seed < seeds; ++seed) {
@@ -108,6 +116,52 @@ TEST_F(BotTest, ARefusedMoveIsNotChosenAgainUntilATurnEnds) {
     EXPECT_TRUE(bot.Choose(handler()));
 }
 
+TEST_F(BotTest, TheSmartBotPlaysForTheOpenGoalsWhereGreedyTakesTheLargestMatch) {
+    // On each board, moving the red chip at the top of column 1 down makes a red line of four (a
+    // line bomb), and moving the yellow chip at (3, y) left makes a yellow line of three: the goals
+    // decide which the smart bot plays; greedy always takes the four.
+    const std::map<char, std::string> extra{{'k', "TA:YA:BA.C2"}, {'j', "TA:BA.C2:LA"}};
+    const std::vector<std::string> plain{"crbgpc", "rgrrbp", "yypycg"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> picture;
+        std::string goals;
+        bool yellow;  // the smart bot plays the yellow line
+    };
+    const Case cases[] = {
+        {"a yellow goal", plain, "BA.C2:10", true},
+        {"a red goal", plain, "BA.C1:10", false},
+        {"goals already met: the larger match", plain, "BA.C2:0", false},
+        {"grass under two yellow cells", {"crbgpc", "rgrrbp", "kkpkcg"}, "YA:3", true},
+        {"jails over two yellow partners", {"crbgpc", "rgrrbp", "jjpycg"}, "LA:2", true},
+        {"jails, but one asked for", {"crbgpc", "rgrrbp", "jjpycg"}, "LA:1", false},
+        {"boxes under the yellow line", {"crbgpc", "rgrrbp", "yypycg", "XXXXXX"}, "BG:2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload(c.picture, c.goals, extra);
+        const int32_t yRed = static_cast<int32_t>(c.picture.size()) - 1, yYellow = yRed - 2;
+        const std::string redFour = "swap 1 " + std::to_string(yRed) + " 1 " + std::to_string(yRed - 1) + "\n";
+        const std::string yellowThree = "swap 3 " + std::to_string(yYellow) + " 2 " + std::to_string(yYellow) + "\n";
+        EXPECT_EQ(Choices(BotStrategy::Smart, 10), (std::set<std::string>{c.yellow ? yellowThree : redFour}));
+        EXPECT_EQ(Choices(BotStrategy::Greedy, 10), (std::set<std::string>{redFour}));
+    }
+}
+
+TEST_F(BotTest, TheSmartBotBringsAToyMouseDownAndFiresABombThroughGoalChips) {
+    // Blue into (4, 0) makes a blue column of three under the mouse, which then falls three cells;
+    // the red line of four in row 2 does nothing for it.
+    Reload({"crbgMc", "rgrrbp", "ycgpby", "gycbpc"}, "BF:1");
+    EXPECT_EQ(Choices(BotStrategy::Smart, 10), (std::set<std::string>{"swap 3 0 4 0\n"}));
+    EXPECT_EQ(Choices(BotStrategy::Greedy, 10), (std::set<std::string>{"swap 1 3 1 2\n"}));
+
+    // The horizontal bomb's row holds three blue goal chips: the bot fires it where it stands or
+    // from a neighbour in its row, rather than make the yellow line.
+    Reload({"bcHbbc", "rgrryp", "yypycg"}, "BA.C5:10");
+    const std::set<std::string> firesRow2{"tap 2 2\ntap 2 2\n", "swap 2 2 1 2\n", "swap 2 2 3 2\n"};
+    for (const std::string& move : Choices(BotStrategy::Smart, 20)) EXPECT_TRUE(firesRow2.contains(move)) << move;
+}
+
 TEST(BotMoveTest, AMoveIsPlayedByTheScriptCommandsItsTextParsesTo) {
     BotMove swap;
     swap.x1 = 3, swap.y1 = 4, swap.x2 = 3, swap.y2 = 5;
@@ -129,6 +183,7 @@ TEST(BotMoveTest, AMoveIsPlayedByTheScriptCommandsItsTextParsesTo) {
     }
     EXPECT_EQ(ParseBotStrategy("greedy"), BotStrategy::Greedy);
     EXPECT_EQ(ParseBotStrategy("random"), BotStrategy::Random);
+    EXPECT_EQ(ParseBotStrategy("smart"), BotStrategy::Smart);
     EXPECT_FALSE(ParseBotStrategy("Greedy"));
 }
 
