@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@ struct WavInfo {
     bool valid = false;
     std::string problem;
     double seconds = 0.0;
+    std::vector<double> samples;  // -1 ... 1
 };
 
 uint32_t ReadLe(const std::vector<unsigned char>& bytes_, size_t at_, int count_) {
@@ -75,6 +78,8 @@ WavInfo InspectWav(const fs::path& path_) {
             }
             info.valid = true;
             info.seconds = size / 2 / 22050.0;
+            for (size_t i = 0; i < size; i += 2)
+                info.samples.push_back(static_cast<int16_t>(ReadLe(bytes, body + i, 2)) / 32768.0);
             return info;
         }
         at = body + size + (size % 2);
@@ -105,11 +110,58 @@ TEST(SoundRegistry, EveryRegisteredNameHasAPlayableClipOfTheRightLength) {
         EXPECT_GT(wav.seconds, 0.0);
         if (r.kind == Kind::EFFECT) {
             EXPECT_LE(wav.seconds, 1.0) << "effects are short one-shots";
-        } else {
-            EXPECT_GE(wav.seconds, 4.0) << "music beds loop, too short a loop gets tiresome";
+        } else if (r.name == "bgm_sample") {
+            EXPECT_GE(wav.seconds, 4.0) << "the music player's test bed";
             EXPECT_LE(wav.seconds, 8.0);
+        } else {
+            EXPECT_GE(wav.seconds, 60.0) << "a player hears the beds for hours: a short loop tires";
+            EXPECT_LE(wav.seconds, 120.0);
         }
     }
+}
+
+double Rms(const std::vector<double>& s_, size_t from_, size_t count_) {
+    double sum = 0.0;
+    for (size_t i = from_; i < from_ + count_; ++i) sum += s_[i] * s_[i];
+    return std::sqrt(sum / static_cast<double>(count_));
+}
+
+TEST(SoundRegistry, MusicTurnsOverWithoutASeam) {
+    for (auto name : SoundRegistry::kMusicNames) {
+        SCOPED_TRACE(std::string(name));
+        const WavInfo wav = InspectWav(kSoundFolder / SoundRegistry::ClipPath(Kind::BGM, name));
+        ASSERT_TRUE(wav.valid) << wav.problem;
+        const std::vector<double>& s = wav.samples;
+        double largestStep = 0.0;
+        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        // The jump from the last sample back to the first is one the clip makes anyway, and the
+        // end still sounds (notes ring over the turn) at least as much as the quietest moment
+        // inside, instead of dying away before the top.
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+        const size_t tenth = 22050 / 10;
+        double quietest = 1.0;
+        for (size_t i = tenth; i + 2 * tenth <= s.size(); i += tenth / 4) quietest = std::min(quietest, Rms(s, i, tenth));
+        EXPECT_GE(Rms(s, s.size() - tenth, tenth), 0.9 * quietest);
+    }
+}
+
+TEST(SoundRegistry, EffectsAreDistinctAndEquallyLoud) {
+    std::vector<std::vector<double>> clips;
+    double softest = 1.0, loudest = 0.0;
+    for (auto name : SoundRegistry::kEffectNames) {
+        SCOPED_TRACE(std::string(name));
+        const WavInfo wav = InspectWav(kSoundFolder / SoundRegistry::ClipPath(Kind::EFFECT, name));
+        ASSERT_TRUE(wav.valid) << wav.problem;
+        // The loudest 50 ms of each clip, the part a player hears as its loudness.
+        const size_t window = std::min<size_t>(22050 / 20, wav.samples.size());
+        double level = 0.0;
+        for (size_t i = 0; i + window <= wav.samples.size(); i += 50) level = std::max(level, Rms(wav.samples, i, window));
+        softest = std::min(softest, level);
+        loudest = std::max(loudest, level);
+        for (const auto& other : clips) EXPECT_NE(other, wav.samples) << "two names share one sound";
+        clips.push_back(wav.samples);
+    }
+    EXPECT_LE(20.0 * std::log10(loudest / softest), 3.0) << "effects within 3 dB of each other";
 }
 
 TEST(SoundRegistry, EveryFileInTheSoundFolderIsARegisteredClip) {

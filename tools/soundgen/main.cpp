@@ -363,7 +363,6 @@ void ComboBreak(Buffer& b_, int count_) {
 struct EffectRecipe {
     double seconds;
     std::function<void(Buffer&)> draw;
-    double peak = 0.75;
 };
 
 std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
@@ -385,8 +384,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                 .decay = 0.03});
                                      b.AddNoise(0.0, 0.02, 0.2, Svf::E_Mode::HIGH, 3000, 3000, 0.7, 0.0,
                                                 0.004);
-                                 },
-                                 0.6};
+                                 }};
     r["pt_sfx_common_popup"] = {0.4, [](Buffer& b) {
                                     b.AddTone({.start = 0.0,
                                                .duration = 0.22,
@@ -425,8 +423,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                         0.0);
                                              for (int i = 0; i < 4; ++i)
                                                  WoodKnock(b, 0.02 + i * 0.1, 420, 0.22);
-                                         },
-                                         0.55};
+                                         }};
     r["pt_sfx_ingame_block_2x2_end"] = {0.6, [](Buffer& b) {
                                             Thud(b, 0.0, 90, 0.7, 0.3);
                                             Sparkle(b, 0.05, 0.35, 1500, 5, 0.22);
@@ -444,8 +441,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                        .decay = 0.2});
                                             b.AddNoise(0.0, 0.75, 0.8, Svf::E_Mode::LOW, 4000, 250, 0.7,
                                                        0.001, 0.16);
-                                        },
-                                        0.85};
+                                        }};
     r["pt_sfx_ingame_block_3x3_use 1"] = {
         0.8,
         [](Buffer& b) {
@@ -458,8 +454,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                        .decay = 0.26});
             b.AddNoise(0.0, 0.78, 0.7, Svf::E_Mode::LOW, 2600, 160, 0.8, 0.002, 0.22);
             b.AddNoise(0.05, 0.3, 0.2, Svf::E_Mode::HIGH, 5000, 3000, 0.7, 0.0, 0.06);
-        },
-        0.85};
+        }};
     r["pt_sfx_ingame_block_4x1_or_3x3_appear"] = {0.5, [](Buffer& b) {
                                                       Whoosh(b, 0.0, 0.18, 800, 4000, 0.3);
                                                       Bell(b, 0.08, Midi(79), 0.4, 0.4);
@@ -514,8 +509,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                     .decay = 0.025});
                                          b.AddNoise(0.0, 0.02, 0.25, Svf::E_Mode::BAND, 1800, 1200, 1.0, 0.0,
                                                     0.005);
-                                     },
-                                     0.35};
+                                     }};
     r["pt_sfx_ingame_block_miss"] = {0.32,
                                      [](Buffer& b) {
                                          b.AddTone({.start = 0.0,
@@ -534,9 +528,8 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                     .partials = &kTriangle,
                                                     .attack = 0.003,
                                                     .decay = 0.1});
-                                     },
-                                     0.6};
-    r["pt_sfx_ingame_block_move"] = {0.18, [](Buffer& b) { Whoosh(b, 0.0, 0.17, 900, 2600, 0.8); }, 0.5};
+                                     }};
+    r["pt_sfx_ingame_block_move"] = {0.18, [](Buffer& b) { Whoosh(b, 0.0, 0.17, 900, 2600, 0.8); }};
     r["pt_sfx_ingame_block_shuffle"] = {0.8, [](Buffer& b) {
                                             for (int i = 0; i < 6; ++i) {
                                                 Whoosh(b, i * 0.11, 0.12, i % 2 ? 2400 : 1200,
@@ -592,8 +585,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                         .vibratoHz = i == 3 ? 5.0 : 0.0,
                                                         .vibratoDepth = 0.01});
                                          }
-                                     },
-                                     0.5};
+                                     }};
 
     // Obstacles: boxes crack with wooden knocks, the last level with a crash.
     r["pt_sfx_ingame_obj_box_1"] = {0.55, [](Buffer& b) {
@@ -688,8 +680,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                       2600, 1.0, 0.004, 0.03);
                                        }
                                        b.AddPluck(0.0, Midi(81), 0.3, 0.25, 0.99);
-                                   },
-                                   0.55};
+                                   }};
 
     // Lobby: building the car's parts and the town.
     r["pt_sfx_lobby_build_artificial_building"] = {1.0, [](Buffer& b) {
@@ -810,7 +801,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                       Marimba(b, 0.1, Midi(76), 0.35, 0.3);
                                       Marimba(b, 0.18, Midi(81), 0.35, 0.3);
                                   }};
-    r["st_lobby_common_button"] = {0.12, [](Buffer& b) { WoodKnock(b, 0.0, 1400, 0.8); }, 0.6};
+    r["st_lobby_common_button"] = {0.12, [](Buffer& b) { WoodKnock(b, 0.0, 1400, 0.8); }};
     r["st_lobby_sfx_coin_add"] = {0.5, [](Buffer& b) {
                                       Glass(b, 0.0, Midi(83), 0.45, 0.1);
                                       Glass(b, 0.08, Midi(88), 0.5, 0.42);
@@ -832,8 +823,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                 .vibratoHz = 18.0,
                                                 .vibratoDepth = 0.015});
                                  }
-                             },
-                             0.45};
+                             }};
     return r;
 }
 
@@ -882,6 +872,204 @@ void Kick(Buffer& b_, double start_, double amp_) {
         {.start = start_, .duration = 0.2, .f0 = 130, .f1 = 48, .amp = amp_, .attack = 0.001, .decay = 0.07});
 }
 
+
+// -- composing ------------------------------------------------------------------------------
+
+// One note of a melody: when it starts (beats from the start of its bar), its pitch (MIDI) and
+// how long it lasts (beats).
+struct Note {
+    double beat;
+    double midi;
+    double beats;
+};
+using Phrase = std::vector<std::vector<Note>>;  // one list of notes per bar
+
+// A section: its bars' chords (MIDI, root first) and its melody with the instrument that plays it.
+struct Section {
+    std::vector<std::vector<double>> chords;
+    const Phrase* melody;
+    std::function<void(Buffer&, double start, double freq, double amp, double seconds)> voice;
+    double amp;
+};
+
+// Plays sections one after another, bar by bar, handing each bar's start and chord to `backing`.
+void PlaySections(Buffer& b_, double beat_, int beatsPerBar_, const std::vector<Section>& sections_,
+                  const std::function<void(Buffer&, double t0, int bar, int section, const std::vector<double>&)>& backing_) {
+    const double bar = beat_ * beatsPerBar_;
+    int index = 0;
+    for (size_t si = 0; si < sections_.size(); ++si) {
+        const Section& s = sections_[si];
+        for (size_t k = 0; k < s.chords.size(); ++k, ++index) {
+            const double t0 = index * bar;
+            backing_(b_, t0, static_cast<int>(k), static_cast<int>(si), s.chords[k]);
+            if (!s.melody || k >= s.melody->size()) continue;
+            for (const Note& n : (*s.melody)[k])
+                s.voice(b_, t0 + n.beat * beat_, Midi(n.midi), s.amp, std::max(0.25, n.beats * beat_ * 1.1));
+        }
+    }
+}
+
+// A brushed snare: a band of noise around 2 kHz with a quick fall.
+void Brush(Buffer& b_, double start_, double amp_) {
+    b_.AddNoise(start_, 0.16, amp_, Svf::E_Mode::BAND, 2400, 1500, 0.9, 0.002, 0.05);
+}
+
+// A soft lead: a rounded square tone with a slow vibrato.
+void Lead(Buffer& b_, double start_, double freq_, double amp_, double seconds_) {
+    b_.AddTone({.start = start_,
+                .duration = seconds_,
+                .f0 = freq_,
+                .amp = amp_,
+                .partials = &kSoftSquare,
+                .attack = 0.02,
+                .decay = seconds_ * 0.8,
+                .release = 0.06,
+                .vibratoHz = 5.0,
+                .vibratoDepth = 0.004});
+}
+
+// In-game: bright and busy, 120 bpm in C, four sections of eight bars (64 s). A: the tune on a
+// soft lead; A': the same tune varied, on marimba; B: calmer bars on bells in A minor; A'': the
+// tune again over the fullest drums, ending on G7 to turn back to the top.
+void InGameSong(Buffer& b_) {
+    static const Phrase tune{
+        {{0, 76, 1}, {1, 79, 1}, {2, 84, 1.5}, {3.5, 83, 0.5}}, {{0, 81, 2}, {2, 76, 1}, {3, 79, 1}},
+        {{0, 77, 1}, {1, 81, 1}, {2, 84, 1}, {3, 81, 1}},       {{0, 79, 3}, {3, 74, 1}},
+        {{0, 76, 1}, {1, 79, 1}, {2, 84, 1}, {3, 86, 1}},       {{0, 88, 2}, {2, 86, 1}, {3, 83, 1}},
+        {{0, 84, 1}, {1, 81, 1}, {2, 77, 1}, {3, 81, 1}},       {{0, 79, 4}}};
+    static const Phrase varied{
+        {{0, 72, 0.5}, {0.5, 76, 0.5}, {1, 79, 1}, {2, 76, 0.5}, {2.5, 79, 0.5}, {3, 84, 1}},
+        {{0, 84, 1}, {1, 81, 1}, {2, 76, 2}},
+        {{0, 77, 0.5}, {0.5, 81, 0.5}, {1, 84, 1}, {2, 81, 0.5}, {2.5, 84, 0.5}, {3, 89, 1}},
+        {{0, 86, 2}, {2, 83, 2}},
+        {{0, 72, 0.5}, {0.5, 76, 0.5}, {1, 79, 1}, {2, 76, 0.5}, {2.5, 79, 0.5}, {3, 84, 1}},
+        {{0, 83, 1}, {1, 79, 1}, {2, 76, 2}},
+        {{0, 77, 1}, {1, 81, 1}, {2, 86, 1}, {3, 84, 1}},
+        {{0, 83, 2}, {2, 86, 2}}};
+    static const Phrase bridge{{{0, 81, 2}, {2, 84, 2}},        {{0, 81, 3}, {3, 77, 1}},
+                               {{0, 79, 2}, {2, 76, 2}},        {{0, 74, 4}},
+                               {{0, 76, 1}, {1, 81, 1}, {2, 84, 1}, {3, 88, 1}},
+                               {{0, 89, 2}, {2, 88, 1}, {3, 84, 1}},
+                               {{0, 86, 2}, {2, 81, 2}},        {{0, 83, 2}, {2, 79, 1}, {3, 77, 1}}};
+    const std::vector<std::vector<double>> a{{48, 60, 64, 67}, {45, 57, 60, 64}, {41, 57, 60, 65}, {43, 55, 59, 62},
+                                             {48, 60, 64, 67}, {40, 55, 59, 64}, {41, 57, 60, 65}, {43, 55, 59, 62}};
+    std::vector<std::vector<double>> aEnd = a;
+    aEnd[7] = {43, 53, 59, 62};  // G7
+    const std::vector<std::vector<double>> bChords{{45, 57, 60, 64}, {41, 57, 60, 65}, {48, 55, 60, 64},
+                                                   {43, 55, 59, 62}, {45, 57, 60, 64}, {41, 57, 60, 65},
+                                                   {38, 57, 62, 65}, {43, 53, 59, 62}};
+    auto marimba = [](Buffer& b, double t, double f, double amp, double) { Marimba(b, t, f, amp, 0.5); };
+    auto bell = [](Buffer& b, double t, double f, double amp, double len) { Bell(b, t, f, amp, std::min(1.4, len + 0.4)); };
+    const std::vector<Section> sections{{a, &tune, Lead, 0.075},
+                                        {a, &varied, marimba, 0.2},
+                                        {bChords, &bridge, bell, 0.13},
+                                        {aEnd, &tune, Lead, 0.075}};
+    const double beat = 0.5;
+    PlaySections(b_, beat, 4, sections, [&](Buffer& b, double t0, int bar, int section, const std::vector<double>& c) {
+        const bool last = section == 3 && bar == 7;
+        Pad(b, t0, 4 * beat, {c[1], c[2], c[3]}, section == 2 ? 0.02 : 0.014);
+        // bass: root on the beats, the octave and fifth on the off-beats
+        const double bassLine[8] = {0, 0, 12, 0, 7, 0, 12, 7};
+        for (int i = 0; i < 8; ++i) Bass(b, t0 + i * beat / 2, beat * 0.45, c[0] + bassLine[i], i % 2 ? 0.16 : 0.24);
+        // chord tones broken in eighths, quieter in the bridge
+        const int pattern[8] = {1, 2, 3, 2, 1, 3, 2, 3};
+        for (int i = 0; i < 8; ++i)
+            Glass(b, t0 + i * beat / 2, Midi(c[static_cast<size_t>(pattern[i])] + 12), section == 2 ? 0.03 : 0.045, 0.3);
+        // drums: kick on one and three, brush on two and four, hats on the off-beats
+        for (int i = 0; i < 4; ++i) {
+            if (i % 2 == 0) Kick(b, t0 + i * beat, section == 2 ? 0.18 : 0.26);
+            if (i % 2 == 1 && section != 2) Brush(b, t0 + i * beat, section == 3 ? 0.1 : 0.075);
+            Hat(b, t0 + i * beat + beat / 2, section == 2 ? 0.03 : 0.05);
+            if (section == 3) Hat(b, t0 + i * beat, 0.025);
+        }
+        if (bar == 7 && !last) Brush(b, t0 + 3.5 * beat, 0.06);  // a pick-up into the next section
+    });
+}
+
+// Lobby: an easy waltz, 96 bpm in F, four sections of eight bars (60 s). A on marimba, A' on
+// bells a little higher, B a plucked answer in B flat, A'' on marimba doubled by glass; the last
+// bar is C7, which turns back to F.
+void LobbyWaltz(Buffer& b_) {
+    static const Phrase a1{{{0, 72, 1}, {1, 77, 1}, {2, 81, 1}}, {{0, 79, 2}, {2, 77, 1}},
+                           {{0, 74, 1}, {1, 77, 1}, {2, 82, 1}}, {{0, 81, 3}},
+                           {{0, 81, 1}, {1, 79, 1}, {2, 77, 1}}, {{0, 76, 2}, {2, 72, 1}},
+                           {{0, 74, 1}, {1, 77, 1}, {2, 76, 1}}, {{0, 79, 3}}};
+    static const Phrase a2{{{0, 72, 1}, {1, 77, 1}, {2, 81, 1}}, {{0, 79, 2}, {2, 77, 1}},
+                           {{0, 74, 1}, {1, 77, 1}, {2, 82, 1}}, {{0, 81, 3}},
+                           {{0, 81, 1}, {1, 82, 1}, {2, 84, 1}}, {{0, 86, 2}, {2, 84, 1}},
+                           {{0, 82, 1}, {1, 81, 1}, {2, 79, 1}}, {{0, 77, 3}}};
+    static const Phrase b1{{{0, 74, 1.5}, {1.5, 72, 0.5}, {2, 70, 1}}, {{0, 72, 2}, {2, 67, 1}},
+                           {{0, 69, 1}, {1, 72, 1}, {2, 76, 1}},       {{0, 74, 3}},
+                           {{0, 70, 1}, {1, 74, 1}, {2, 77, 1}},       {{0, 76, 1}, {1, 74, 1}, {2, 72, 1}},
+                           {{0, 77, 1.5}, {1.5, 76, 0.5}, {2, 74, 1}}, {{0, 72, 2}, {2, 70, 1}}};
+    const std::vector<std::vector<double>> a{{41, 57, 60, 65}, {38, 57, 62, 65}, {46, 58, 62, 65}, {36, 55, 60, 64},
+                                             {41, 57, 60, 65}, {45, 57, 60, 64}, {43, 58, 62, 65}, {36, 58, 60, 64}};
+    std::vector<std::vector<double>> aHome = a;
+    aHome[6] = {36, 58, 60, 64};  // C7, then home to F
+    aHome[7] = {41, 57, 60, 65};
+    const std::vector<std::vector<double>> bChords{{46, 58, 62, 65}, {36, 55, 60, 64}, {45, 57, 60, 64},
+                                                   {38, 57, 62, 65}, {43, 58, 62, 67}, {36, 55, 60, 64},
+                                                   {41, 57, 60, 65}, {36, 58, 60, 64}};
+    const double beat = 60.0 / 96.0;
+    auto marimba = [](Buffer& b, double t, double f, double amp, double len) { Marimba(b, t, f, amp, std::min(0.9, len)); };
+    auto bell = [](Buffer& b, double t, double f, double amp, double len) { Bell(b, t, f * 2.0, amp, std::min(1.5, len + 0.3)); };
+    auto pluck = [](Buffer& b, double t, double f, double amp, double len) { b.AddPluck(t, f, std::min(1.2, len + 0.2), amp, 0.996); };
+    auto doubled = [](Buffer& b, double t, double f, double amp, double len) {
+        Marimba(b, t, f, amp, std::min(0.9, len));
+        Glass(b, t, f * 2.0, amp * 0.3, 0.5);
+    };
+    const std::vector<Section> sections{{a, &a1, marimba, 0.2},
+                                        {aHome, &a2, bell, 0.1},
+                                        {bChords, &b1, pluck, 0.22},
+                                        {a, &a1, doubled, 0.2}};
+    PlaySections(b_, beat, 3, sections, [&](Buffer& b, double t0, int bar, int section, const std::vector<double>& c) {
+        Pad(b, t0, 3 * beat, {c[1], c[2], c[3]}, section == 2 ? 0.018 : 0.013);
+        Bass(b, t0, beat * 0.95, c[0] + (bar % 4 == 3 ? 7 : 0), 0.32);
+        for (int k = 1; k <= 2; ++k)
+            for (size_t n = 1; n < c.size(); ++n) b.AddPluck(t0 + k * beat + n * 0.012, Midi(c[n]), 0.45, 0.075, 0.994);
+        // a light brush on two and three once the tune is known
+        if (section >= 1)
+            for (int k = 1; k <= 2; ++k) Hat(b, t0 + k * beat, 0.025);
+    });
+}
+
+// Lobby, second bed: a music box in G, 96 bpm, three sections of eight bars (60 s): A, a B in
+// C with longer notes, and A again with a new close on D, which turns back to G.
+void MusicBox(Buffer& b_) {
+    static const Phrase a1{{{0, 79, 1}, {1, 83, 1}, {2, 86, 2}}, {{0, 88, 1}, {1, 86, 1}, {2, 83, 2}},
+                           {{0, 84, 1}, {1, 83, 1}, {2, 81, 1}, {3, 79, 1}}, {{0, 81, 3}, {3, 78, 1}},
+                           {{0, 79, 1}, {1, 83, 1}, {2, 86, 1}, {3, 91, 1}}, {{0, 90, 2}, {2, 86, 2}},
+                           {{0, 88, 1}, {1, 84, 1}, {2, 81, 1}, {3, 84, 1}}, {{0, 83, 2}, {2, 81, 2}}};
+    static const Phrase b1{{{0, 76, 1.5}, {1.5, 79, 0.5}, {2, 84, 2}}, {{0, 81, 1.5}, {1.5, 78, 0.5}, {2, 74, 2}},
+                           {{0, 78, 1}, {1, 81, 1}, {2, 86, 2}},       {{0, 83, 4}},
+                           {{0, 81, 1}, {1, 84, 1}, {2, 88, 1}, {3, 86, 1}}, {{0, 84, 1}, {1, 81, 1}, {2, 78, 2}},
+                           {{0, 79, 2}, {2, 83, 1}, {3, 86, 1}},       {{0, 84, 2}, {2, 81, 2}}};
+    Phrase a2 = a1;
+    a2[6] = {{0, 88, 1}, {1, 84, 1}, {2, 81, 2}};
+    a2[7] = {{0, 78, 2}, {2, 74, 2}};
+    static const Phrase close = a2;
+    const std::vector<std::vector<double>> a{{43, 59, 62, 67}, {40, 59, 64, 67}, {36, 60, 64, 67}, {38, 57, 62, 66},
+                                             {43, 59, 62, 67}, {35, 59, 62, 66}, {36, 60, 64, 67}, {38, 57, 62, 66}};
+    const std::vector<std::vector<double>> bChords{{36, 60, 64, 67}, {38, 57, 62, 66}, {35, 59, 62, 66},
+                                                   {40, 59, 64, 67}, {45, 60, 64, 69}, {38, 57, 62, 66},
+                                                   {43, 59, 62, 67}, {38, 57, 60, 66}};
+    const double beat = 60.0 / 96.0;
+    auto bell = [](Buffer& b, double t, double f, double amp, double len) { Bell(b, t, f, amp, std::min(1.6, len + 0.5)); };
+    auto glass = [](Buffer& b, double t, double f, double amp, double len) { Glass(b, t, f, amp, std::min(1.4, len + 0.4)); };
+    const std::vector<Section> sections{{a, &a1, bell, 0.15}, {bChords, &b1, glass, 0.16}, {a, &close, bell, 0.15}};
+    PlaySections(b_, beat, 4, sections, [&](Buffer& b, double t0, int, int section, const std::vector<double>& c) {
+        Pad(b, t0, 4 * beat, {c[1], c[2], c[3]}, 0.014);
+        Bass(b, t0, beat * 1.9, c[0], 0.28);
+        Bass(b, t0 + 2 * beat, beat * 1.9, c[0] + 7, 0.2);
+        // the box's comb: the chord broken in eighths an octave up
+        const int pattern[8] = {1, 2, 3, 2, 1, 2, 3, 2};
+        for (int i = 0; i < 8; ++i)
+            Glass(b, t0 + i * beat / 2, Midi(c[static_cast<size_t>(pattern[i])] + 12), i % 2 ? 0.04 : 0.055, 0.4);
+        if (section == 1)
+            for (int k = 1; k < 4; k += 2) Hat(b, t0 + k * beat, 0.022);
+    });
+}
+
 struct MusicRecipe {
     double seconds;
     std::function<void(Buffer&)> draw;
@@ -903,68 +1091,12 @@ std::map<std::string, MusicRecipe, std::less<>> MusicRecipes() {
                            }
                        }};
 
-    // In-game: bright and light, 120 bpm, C - Am - F - G, marimba eighths over a soft pad.
-    r["pt_bgm_ingame_normal"] = {
-        8.0, [](Buffer& b) {
-            const std::vector<Bar> bars{
-                {{48, 60, 64, 67}}, {{45, 57, 60, 64}}, {{41, 57, 60, 65}}, {{43, 55, 59, 62}}};
-            const int pattern[] = {1, 2, 3, 2, 1, 3, 2, 3};
-            for (size_t bar = 0; bar < bars.size(); ++bar) {
-                const double t0 = bar * 2.0;
-                const auto& c = bars[bar].chord;
-                Pad(b, t0, 2.0, {c[1], c[2], c[3]}, 0.018);
-                Bass(b, t0, 0.9, c[0], 0.3);
-                Bass(b, t0 + 1.0, 0.9, c[0] + (bar % 2 ? 7 : 12), 0.22);
-                for (int i = 0; i < 8; ++i) {
-                    Marimba(b, t0 + i * 0.25, Midi(c[pattern[i]] + 12), i % 2 ? 0.13 : 0.17);
-                    Hat(b, t0 + i * 0.25 + 0.125, 0.05);
-                }
-                Kick(b, t0, 0.25);
-                Kick(b, t0 + 1.0, 0.2);
-            }
-            // a little answering phrase on bells in the last two bars
-            const double phrase[][2] = {{4.0, 84}, {4.5, 81}, {5.0, 77}, {6.0, 79}, {6.5, 83}, {7.0, 86}};
-            for (const auto& p : phrase) Bell(b, p[0], Midi(p[1]), 0.1, 0.7);
-        }};
-
-    // Lobby: an easy waltz, 90 bpm, F - Dm - Bb - C; bass on one, plucked chords on two and three.
-    r["pt_bgm_lobby_normal"] = {
-        8.0, [](Buffer& b) {
-            const double beat = 60.0 / 90.0;
-            const std::vector<Bar> bars{
-                {{41, 57, 60, 65}}, {{38, 57, 62, 65}}, {{46, 58, 62, 65}}, {{36, 55, 60, 64}}};
-            const double melody[][2] = {{0, 72}, {2, 74}, {3, 77}, {5, 74},
-                                        {6, 70}, {8, 74}, {9, 72}, {11, 67}};
-            for (size_t bar = 0; bar < bars.size(); ++bar) {
-                const double t0 = bar * 3 * beat;
-                const auto& c = bars[bar].chord;
-                Pad(b, t0, 3 * beat, {c[1], c[2], c[3]}, 0.014);
-                Bass(b, t0, beat * 0.95, c[0], 0.34);
-                for (int k = 1; k <= 2; ++k) {
-                    for (size_t n = 1; n < c.size(); ++n) {
-                        b.AddPluck(t0 + k * beat + n * 0.012, Midi(c[n]), 0.5, 0.09, 0.994);
-                    }
-                }
-            }
-            for (const auto& m : melody) Marimba(b, m[0] * beat, Midi(m[1]), 0.2, 0.6);
-        }};
-
-    // Lobby, second bed: a music box in G, 120 bpm, G - Em - C - D.
-    r["st_lobby_bgm"] = {
-        8.0, [](Buffer& b) {
-            const std::vector<Bar> bars{
-                {{43, 59, 62, 67}}, {{40, 59, 64, 67}}, {{36, 60, 64, 67}}, {{38, 57, 62, 66}}};
-            const double melody[][2] = {{0, 79}, {1, 83}, {2, 81},  {3, 79},  {4, 76},  {5, 79},  {6, 83},
-                                        {8, 84}, {9, 83}, {10, 79}, {12, 81}, {13, 78}, {14, 74}, {15, 78}};
-            for (size_t bar = 0; bar < bars.size(); ++bar) {
-                const double t0 = bar * 2.0;
-                const auto& c = bars[bar].chord;
-                Pad(b, t0, 2.0, {c[1], c[2], c[3]}, 0.015);
-                Bass(b, t0, 1.9, c[0], 0.3);
-                for (int i = 0; i < 4; ++i) Glass(b, t0 + i * 0.5 + 0.25, Midi(c[1 + i % 3] + 12), 0.07, 0.4);
-            }
-            for (const auto& m : melody) Bell(b, m[0] * 0.5, Midi(m[1]), 0.16, 0.9);
-        }};
+    // The three beds players live with are composed pieces of 60 s and more: 32 (or 24) bars in
+    // A A' B A'' form, each section with its own melody and instrument over a chord progression
+    // whose last bar leads back into the first, so the loop turns over without a seam.
+    r["pt_bgm_ingame_normal"] = {64.0, [](Buffer& b) { InGameSong(b); }};
+    r["pt_bgm_lobby_normal"] = {60.0, [](Buffer& b) { LobbyWaltz(b); }};
+    r["st_lobby_bgm"] = {60.0, [](Buffer& b) { MusicBox(b); }};
     return r;
 }
 
@@ -972,6 +1104,23 @@ std::map<std::string, MusicRecipe, std::less<>> MusicRecipes() {
 // [Output]
 // ============================================================================================
 
+// Effects are brought to one loudness: the loudest 50 ms of each clip reach the same RMS, unless
+// that would push its peak past the ceiling (sharp clicks stop at the ceiling, a little softer).
+constexpr double kEffectLoudness = 0.22;
+constexpr double kEffectCeiling = 0.95;
+
+double LoudestWindowRms(const std::vector<double>& s_) {
+    const size_t window = kRate / 20;
+    double best = 0.0, sum = 0.0;
+    for (size_t i = 0; i < s_.size(); ++i) {
+        sum += s_[i] * s_[i];
+        if (i >= window) sum -= s_[i - window] * s_[i - window];
+        best = std::max(best, sum);
+    }
+    return std::sqrt(std::max(best, 0.0) / static_cast<double>(std::min(window, std::max<size_t>(s_.size(), 1))));
+}
+
+// Music is scaled to a fixed peak; an effect to the common loudness (peak_ < 0).
 std::vector<int16_t> Finish(Buffer& b_, double peak_) {
     auto& s = b_.Samples();
     double mean = 0.0;
@@ -982,7 +1131,11 @@ std::vector<int16_t> Finish(Buffer& b_, double peak_) {
         v -= mean;
         maxAbs = std::max(maxAbs, std::abs(v));
     }
-    const double gain = maxAbs > 0.0 ? peak_ / maxAbs : 0.0;
+    double gain = maxAbs > 0.0 ? peak_ / maxAbs : 0.0;
+    if (peak_ < 0.0 && maxAbs > 0.0) {
+        const double rms = LoudestWindowRms(s);
+        gain = std::min(rms > 0.0 ? kEffectLoudness / rms : 0.0, kEffectCeiling / maxAbs);
+    }
     if (!b_.IsLoop()) {
         // a short fade at both ends, so a one-shot never starts or stops with a click
         const size_t fade = std::min<size_t>(s.size() / 4, kRate / 200);
@@ -1061,7 +1214,7 @@ int Run(const std::filesystem::path& out_) {
         Buffer b(it->second.seconds, false, HashName(name));
         it->second.draw(b);
         const fs::path path = out_ / SoundRegistry::ClipPath(SoundRegistry::E_Kind::EFFECT, name);
-        if (!WriteWav(path, Finish(b, it->second.peak))) {
+        if (!WriteWav(path, Finish(b, -1.0))) {
             std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
             ++failures;
         }
