@@ -1,0 +1,64 @@
+#include "content/packs/AssetBundleManager.h"
+
+#include "content/packs/TextAsset.h"
+#include "framework/Debug.h"
+#include "framework/TableManager.h"
+
+namespace Quorvane {
+namespace {
+
+std::optional<std::string> TableText(const std::string& name) {
+    AssetBundleManager* manager = AssetBundleManager::HasInstance() ? AssetBundleManager::Instance() : nullptr;
+    AssetBundleLoaderJsonData* loader = manager ? manager->assetBundleLoaderJsonData.get() : nullptr;
+    std::shared_ptr<TextAsset> asset =
+        loader ? loader->GetAssetFromAssetBundle<TextAsset>(name, true, false)
+               : TextAsset::FromResource(std::string(AssetBundleLoaderBase::JSON_TABLE_PACK) + "/" + name);
+    if (!asset) return std::nullopt;
+    // the table keeps its own copy of the text
+    if (loader) loader->UnloadAsset(name);
+    return asset->text;
+}
+
+}  // namespace
+
+void AssetBundleManager::Initialize() {
+    if (assetBundleLoaderJsonData) return;
+    assetBundleLoaderJsonData = std::make_unique<AssetBundleLoaderJsonData>();
+    assetBundleLoaderJsonData->SetRoutineOwner(id());
+    assetBundleLoaderJsonData->InitAssetBunleLoader();
+    TableManager::SetTextAssetSource(&TableText);
+}
+
+void AssetBundleManager::UnloadAll() {
+    if (assetBundleLoaderJsonData) assetBundleLoaderJsonData->UnloadAllAssetBundle(true);
+}
+
+void AssetBundleManager::UpdateContent(std::function<void(bool)> onDone) {
+    Initialize();
+    if (AssetBundleLoaderJsonData::httpURL.empty()) {
+        if (onDone) onDone(false);
+        return;
+    }
+    AssetBundleLoaderJsonData* loader = assetBundleLoaderJsonData.get();
+    auto fallBack = [onDone] {
+        Debug::LogError("The content packs of " + AssetBundleLoaderJsonData::httpURL +
+                        " could not be brought up to date; the built-in tables are used");
+        if (onDone) onDone(false);
+    };
+    loader->CheckVersionAssetBundle(
+        [loader, onDone, fallBack] {
+            loader->DownloadAssetBundle(
+                [onDone] {
+                    if (onDone) onDone(true);
+                },
+                fallBack);
+        },
+        fallBack);
+}
+
+void AssetBundleManager::Term() {
+    TableManager::SetTextAssetSource({});
+    assetBundleLoaderJsonData.reset();
+}
+
+}  // namespace Quorvane
