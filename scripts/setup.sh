@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   librsvg2-dev libcairo2-dev libfontconfig-dev fonts-nanum
   nlohmann-json3-dev libsqlite3-dev
-  libzip-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl

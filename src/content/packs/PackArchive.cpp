@@ -113,6 +113,8 @@ std::optional<PackArchive> PackArchive::Open(std::string_view bytes, std::string
 }
 
 std::string PackArchive::Build(const std::vector<std::pair<std::string, std::string>>& entries) {
+    // libzip writes nothing for an archive without entries: that is the end record alone
+    if (entries.empty()) return std::string("PK\x05\x06", 4) + std::string(18, '\0');
     zip_error_t zerror;
     zip_error_init(&zerror);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerror);
