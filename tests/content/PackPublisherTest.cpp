@@ -1,0 +1,106 @@
+// Publishing tables as packs and checking a published folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/packs/PackArchive.h"
+#include "content/packs/PackPublisher.h"
+
+namespace Quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackPublisherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) / ("packpublisher-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "src" / "jsontable");
+        fs::create_directories(root / "src" / "shared");
+        std::ofstream(root / "src" / "jsontable" / "config.json") << R"({"listconfigRow":[]})";
+        std::ofstream(root / "src" / "jsontable" / "config.json.meta") << "skipped";
+        std::ofstream(root / "src" / "shared" / "words.json") << "{}";
+        request.out = root / "out";
+        request.folders = {root / "src" / "jsontable" / "", root / "src" / "shared"};
+        request.dependencies = {{"jsontable", {"shared"}}};
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path Served(const std::string& file) const { return root / "out/1.0.0/AssetBundle/JsonData/Android" / file; }
+
+    fs::path root;
+    PackPublisher::Request request;
+};
+
+TEST_F(PackPublisherTest, APublishedFolderChecksWholeAndRepublishingChangesNoByte) {
+    std::string error;
+    ASSERT_TRUE(PackPublisher::Publish(request, error)) << error;
+    for (const char* file : {"Android", "jsontable", "jsontable.manifest", "shared", "shared.manifest"})
+        EXPECT_TRUE(fs::is_regular_file(Served(file))) << file;
+    std::ifstream served(Served("jsontable"), std::ios::binary);
+    auto pack = PackArchive::Open(std::string((std::istreambuf_iterator<char>(served)), {}), error);
+    ASSERT_TRUE(pack) << error;
+    EXPECT_EQ(pack->paths(), std::vector<std::string>{"Assets/WorkAssets/AssetBundle/Resource/jsontable/config.json"});
+    int packs = 0;
+    EXPECT_EQ(PackPublisher::Check(request.out, &packs), std::vector<std::string>{});
+    EXPECT_EQ(packs, 2);
+
+    std::ifstream a(Served("jsontable"), std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(a)), {});
+    ASSERT_TRUE(PackPublisher::Publish(request, error)) << error;
+    std::ifstream b(Served("jsontable"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(b)), {}), first);
+}
+
+TEST_F(PackPublisherTest, TheCheckNamesWhatIsWrong) {
+    std::string error;
+    const struct {
+        const char* file;
+        std::string content;  // empty: the file is deleted
+        const char* problem;
+    } cases[] = {
+        {"jsontable", "", "jsontable: missing"},
+        {"jsontable", "garbage", "jsontable: the pack is not a whole zip archive"},
+        {"jsontable.manifest", "", "jsontable: no manifest"},
+        {"jsontable.manifest", "    Hash: 00000000000000000000000000000000\n", "does not carry the index's hash"},
+        {"Android", "garbage", "the index pack is unreadable"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PackPublisher::Publish(request, error)) << error;
+        if (c.content.empty()) fs::remove(Served(c.file));
+        else std::ofstream(Served(c.file), std::ios::trunc) << c.content;
+        const auto problems = PackPublisher::Check(request.out);
+        ASSERT_EQ(problems.size(), 1u) << c.file << ": " << ::testing::PrintToString(problems);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+    // packs that depend on each other
+    request.dependencies["shared"] = {"jsontable"};
+    ASSERT_TRUE(PackPublisher::Publish(request, error)) << error;
+    EXPECT_EQ(PackPublisher::Check(request.out),
+              std::vector<std::string>{"1.0.0/AssetBundle/JsonData/Android: AssetBundle dependency each other [ jsontable , shared ]"});
+    EXPECT_FALSE(PackPublisher::Check(root / "src").empty()) << "a folder without packs";
+}
+
+TEST_F(PackPublisherTest, BadRequestsWriteNothing) {
+    const struct {
+        void (*change)(PackPublisher::Request&);
+        const char* problem;
+    } cases[] = {
+        {[](PackPublisher::Request& r) { r.version = "../1.0.0"; }, "cannot be a folder name"},
+        {[](PackPublisher::Request& r) { r.platform = "a/b"; }, "cannot be a folder name"},
+        {[](PackPublisher::Request& r) { r.folders.push_back(r.folders[1]); }, "two folders make the pack"},
+        {[](PackPublisher::Request& r) { r.dependencies["jsontable"] = {"nowhere"}; }, "which is not published"},
+        {[](PackPublisher::Request& r) { r.folders.clear(); }, "no folder"},
+    };
+    for (const auto& c : cases) {
+        PackPublisher::Request bad = request;
+        c.change(bad);
+        std::string error;
+        EXPECT_FALSE(PackPublisher::Publish(bad, error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(request.out));
+    }
+}
+
+}  // namespace
+}  // namespace Quorvane
