@@ -25,9 +25,10 @@
 
 namespace Quorvane {
 
-// The names the framework's own widgets play.
+// The names the framework's own widgets play. The message box's buttons play the game's common
+// button click (a bare "button" has no clip, so a press would log an error and play nothing).
 struct SoundName {
-    static constexpr const char* button = "button";
+    static constexpr const char* button = "pt_sfx_common_button";
 };
 
 // One request made of the sound players.

@@ -27,8 +27,6 @@ namespace {
 using E_Size = PopupCommon::E_Size;
 using E_Button = PopupCommon::E_Button;
 
-constexpr const char* kButtonSoundMissing = "button에 해당하는 사운드가 없습니다";
-
 // Stand-ins for the game's popups, under names the manager knows.
 struct PopupGameClear : AbstractPopup {
     int awoken = 0;
@@ -350,10 +348,8 @@ TEST_F(PopupTest, PressingAMessageBoxButtonHidesTheBoxBeforeItsCallbackRunsOnce)
         EXPECT_EQ(runs[2], c.expected[2]);
         EXPECT_TRUE(hiddenFirst);
         EXPECT_TRUE(box) << "the message box is kept for the next use";
-        EXPECT_EQ(sounds.front(), SoundName::button);
-        // "button" has no clip of its own, so every press also reports the missing sound.
-        ASSERT_FALSE(logged.empty());
-        EXPECT_EQ(logged.front(), kButtonSoundMissing);
+        EXPECT_EQ(sounds.front(), "pt_sfx_common_button");
+        EXPECT_TRUE(logged.empty()) << "the click has its clip: " << logged.front();
     }
 }
 

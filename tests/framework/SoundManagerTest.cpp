@@ -196,7 +196,7 @@ TEST_F(SoundManagerTest, BadNamesLogTheirErrorAndPlayNothing) {
         {"unknown music", [](SoundManager& m) { m.bgm()->Play("pt_bgm_nowhere"); },
          "pt_bgm_nowhere에 해당하는 사운드가 없습니다"},
         {"empty music name", [](SoundManager& m) { m.bgm()->Play(""); }, "strKey_가 ''입니다."},
-        {"the message box's button", [](SoundManager& m) { m.effect()->Play(SoundName::button); },
+        {"a bare \"button\"", [](SoundManager& m) { m.effect()->Play("button"); },
          "button에 해당하는 사운드가 없습니다"},
         {"a name off by its space", [](SoundManager& m) { m.effect()->Play("pt_sfx_ingame_block_3x3_use1"); },
          "pt_sfx_ingame_block_3x3_use1에 해당하는 사운드가 없습니다"},
@@ -385,7 +385,7 @@ TEST_F(SoundManagerTest, ListenersHearEveryRequestInOrderWhetherOrNotAClipPlays)
     music()->Play(kLobby);  // already playing
     manager->effect()->Play(kDrop);
     manager->effect()->Play(kDrop);              // same frame
-    manager->effect()->Play(SoundName::button);  // unknown
+    manager->effect()->Play("button");           // unknown
     manager->effect()->mute(true);
     manager->effect()->Play(kMove);  // muted
     manager->effect()->PlayLoop(kRoll);

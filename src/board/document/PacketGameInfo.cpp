@@ -26,6 +26,7 @@ void to_json(nlohmann::json& j, const PacketGameInfo& info) {
                        {"board_data", info.board_data},
                        {"system_data", info.system_data},
                        {"mission_data", info.mission_data}};
+    if (!info.tutorial.empty()) j["tutorial"] = info.tutorial;
 }
 
 void from_json(const nlohmann::json& j, PacketGameInfo& info) {
@@ -40,6 +41,8 @@ void from_json(const nlohmann::json& j, PacketGameInfo& info) {
     ReadField(j, "board_data", info.board_data);
     ReadField(j, "system_data", info.system_data);
     ReadField(j, "mission_data", info.mission_data);
+    // Not a key of the level format itself: anything but a page name reads as no tutorial.
+    if (const auto it = j.find("tutorial"); it != j.end() && it->is_string()) info.tutorial = it->get<std::string>();
 }
 
 }  // namespace Quorvane

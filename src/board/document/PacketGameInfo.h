@@ -20,6 +20,8 @@ struct PacketGameInfo {
     std::string board_data;
     std::string system_data;
     std::string mission_data;
+    // The game's own key: the name of the tutorial page shown when play starts (empty: none).
+    std::string tutorial;
 
     friend bool operator==(const PacketGameInfo&, const PacketGameInfo&) = default;
 };

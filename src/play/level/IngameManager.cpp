@@ -27,6 +27,8 @@
 #include "play/level/IngameUIManager.h"
 #include "play/level/PopupGameClear.h"
 #include "play/level/PopupGameStartSlide.h"
+#include "play/level/PopupTutorial.h"
+#include "play/level/TutorialPages.h"
 #include "play/level/PopupOutOfMoves.h"
 
 namespace Quorvane {
@@ -138,6 +140,7 @@ void IngameManager::CallbackGameStart(const ResPacketLevelData* res) {
     ComboCount = 0;
     Game::Instance()->CreatePool();
     level_.SetLevelProperty(info);
+    tutorialPage_ = info.tutorial;
     handler->CreateBoard(info.board_data);
     AddCellColliders(*handler);
     handler->CreateConveyor(level_.listConveyorDatas);
@@ -162,6 +165,7 @@ Routine IngameManager::ProcessGameRoutine() {
     // Settling: input is accepted, but gravity waits for the first still moment.
     isRunning = true;
     PlayMusic("pt_bgm_ingame_normal");
+    ShowTutorial();
     Board::SetPairingRule();
     co_await Utils::WaitFor(StableBoardOf(IngameLink::boardHandler), settleStableSeconds);
 
@@ -196,6 +200,17 @@ Routine IngameManager::ProcessGameRoutine() {
         }
         co_await NextFrame();
     }
+}
+
+void IngameManager::ShowTutorial() {
+    if (tutorialPage_.empty()) return;
+    const int index = TutorialPages::IndexOf(tutorialPage_);
+    if (index < 0) {
+        Debug::LogWarning("the level names the tutorial page \"" + tutorialPage_ +
+                          "\", which the game does not have; it plays without");
+        return;
+    }
+    PopupTutorial::Open(index);
 }
 
 void IngameManager::AddMovesAfterOutOfMoves() {

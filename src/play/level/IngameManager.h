@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "board/BoardHandler.h"
@@ -106,6 +107,10 @@ public:
     void SetPowerUpGaugeValue(int32_t value) { (void)value; }
     Routine ProcessMakePowerUp();
 
+    // Shows the tutorial page the level document names, if any (the level pauses until the page is
+    // through). A name without a page is reported and the level plays on.
+    void ShowTutorial();
+
     // The level definition this manager owns (the one IngameLink::levelProperty points at).
     LevelProperty& level() { return level_; }
 
@@ -130,6 +135,7 @@ private:
 
     LevelProperty level_;
     HudLink hud_;
+    std::string tutorialPage_;
     // The finale speeds the game up; a finale cut short by teardown must not leave it fast.
     RoutineHandle routineFinale_;
 };

@@ -16,8 +16,10 @@
 #include "play/level/LevelSceneLink.h"
 #include "play/level/PopupGameClear.h"
 #include "play/level/PopupGameFail.h"
+#include "play/level/PopupGamePlay.h"
 #include "play/level/PopupGameStartSlide.h"
 #include "play/level/PopupOutOfMoves.h"
+#include "play/level/TutorialPages.h"
 
 namespace Quorvane::IngamePopupParts {
 namespace {
@@ -119,6 +121,19 @@ void BuildClear(GameObject& root) {
     popup->panel = panel;
 }
 
+void BuildGamePlay(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    PopupTemplates::AddDim(root);
+    GameObject* panel = AddPanel(root, {460, 280});
+    LocalizationText* title = AddTitle(*panel, PopupGamePlay::titlePrefix, {0, 70, 0}, 44);
+    ButtonParts play = AddButton(*panel, "ButtonPlay", "Play", {0, -30, 0}, {220, 60});
+    ButtonParts cancel = AddButton(*panel, "ButtonCancel", "X", {208, 118, 0}, {44, 44});
+    auto* popup = root.AddComponent<PopupGamePlay>();
+    popup->buttonPlay = play.button;
+    popup->buttonCancel = cancel.button;
+    popup->txtTitle = title;
+}
+
 void RegisterOnce(const char* name, Templates::Builder builder) {
     if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
 }
@@ -168,6 +183,8 @@ void RegisterTemplates() {
     RegisterOnce("PopupOutOfMoves", &BuildOutOfMoves);
     RegisterOnce("PopupGameFail", &BuildFail);
     RegisterOnce("PopupGameClear", &BuildClear);
+    RegisterOnce("PopupGamePlay", &BuildGamePlay);
+    TutorialPages::RegisterTemplate();
 }
 
 }  // namespace Quorvane::IngamePopupParts

@@ -22,8 +22,9 @@ void RunOnce(std::function<void()>& callback);
 void PlayButtonSound();
 void StopMusic();
 
-// Registers "PopupGameStartSlide", "PopupOutOfMoves", "PopupGameFail" and "PopupGameClear", each
-// unless content registered a template of that name first.
+// Registers "PopupGameStartSlide", "PopupOutOfMoves", "PopupGameFail", "PopupGameClear",
+// "PopupGamePlay" and "PopupTutorial", each unless content registered a template of that name
+// first.
 void RegisterTemplates();
 
 }  // namespace IngamePopupParts

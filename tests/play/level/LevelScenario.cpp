@@ -31,6 +31,7 @@ void LevelScenarioTest::StartLevel(const std::string& boardData, const std::stri
     document.clear_condition = clearCondition;
     document.drop_data = "20,20,20,20,20,20,0,0";
     document.board_data = boardData;
+    document.tutorial = tutorialPage;
     session = std::make_unique<App::LevelSession>(document, options);
     ASSERT_NE(session->Start(), nullptr);
 }

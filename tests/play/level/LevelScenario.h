@@ -56,6 +56,8 @@ protected:
     // The effect sounds played from `frame` on, in order.
     std::vector<std::string> EffectsSince(int64_t frame) const;
 
+    // The tutorial page the next StartLevel's document names (none when empty).
+    std::string tutorialPage;
     std::unique_ptr<App::LevelSession> session;
     std::vector<PlayedEffect> effects;
 

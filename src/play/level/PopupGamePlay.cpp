@@ -1,0 +1,31 @@
+#include "play/level/PopupGamePlay.h"
+
+#include <string>
+
+#include "play/level/LevelSceneLink.h"
+
+namespace Quorvane {
+
+void PopupGamePlay::Start() {
+    const Handle<PopupGamePlay> self(this);
+    if (Button* button = buttonPlay.Get())
+        button->AddListener([self] {
+            if (PopupGamePlay* popup = self.Get()) popup->OnClickPlay();
+        });
+    if (Button* button = buttonCancel.Get())
+        button->AddListener([self] {
+            if (PopupGamePlay* popup = self.Get()) popup->OnClickCancel();
+        });
+    if (LocalizationText* title = txtTitle.Get())
+        title->SetText(titlePrefix + std::to_string(LevelSceneLink::MyInfo().gid));
+}
+
+void PopupGamePlay::OnClickPlay() {
+    Hide();
+}
+
+void PopupGamePlay::OnClickCancel() {
+    Hide();
+}
+
+}  // namespace Quorvane
