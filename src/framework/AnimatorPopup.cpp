@@ -1,8 +1,8 @@
 #include "framework/AnimatorPopup.h"
 
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/Easing.h"
 #include "engine/Ui.h"
+#include "framework/AnimationPlayer.h"
 
 namespace Quorvane {
 namespace {
@@ -17,15 +17,12 @@ BlockerHandlers& blocker() {
     return handlers;
 }
 
-constexpr float kShowSeconds = 0.3f;
-constexpr float kHideSeconds = 0.2f;
-constexpr float kSmallScale = 0.8f;
+float Clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 
-void FadeGroup(PopupAnimator& animator, float from, float to, float seconds) {
-    auto* group = animator.gameObject()->GetComponent<CanvasGroup>();
-    if (!group) return;
-    group->alpha = from;
-    Tweens::Fade(animator.gameObject(), to, seconds);
+void SetAlpha(const Handle<CanvasGroup>& group, float alpha) {
+    if (CanvasGroup* g = group.Get()) g->alpha = alpha;
 }
 
 }  // namespace
@@ -44,72 +41,30 @@ void PopupBusyBlocker::Lower(const std::string& strReason_) {
     if (blocker().lower) blocker().lower(strReason_);
 }
 
-// --- PopupAnimator
+// --- PopupAnimations
 
-PopupAnimator::PopupAnimator() {
-    SetState(AnimatorPopup::POPUP_SHOW_ANIMATION_NAME,
-             {kShowSeconds, [](PopupAnimator& a) {
-                  GameObject* target = a.target();
-                  Tweens::Kill(target);
-                  target->SetLocalScale(Vec3::One() * kSmallScale);
-                  Tweens::Scale(target, 1.0f, kShowSeconds).SetEase(Ease::OutBack);
-                  FadeGroup(a, 0, 1, kShowSeconds * 0.5f);
-              }});
-    SetState(AnimatorPopup::POPUP_HIDE_ANIMATION_NAME,
-             {kHideSeconds, [](PopupAnimator& a) {
-                  GameObject* target = a.target();
-                  Tweens::Kill(target);
-                  target->SetLocalScale(Vec3::One());
-                  Tweens::Scale(target, kSmallScale, kHideSeconds).SetEase(Ease::InBack);
-                  FadeGroup(a, 1, 0, kHideSeconds);
-              }});
-}
-
-void PopupAnimator::SetState(const std::string& strName_, State state_) {
-    _dicState[strName_] = std::move(state_);
-}
-
-bool PopupAnimator::HasState(const std::string& strName_) const {
-    return _dicState.count(strName_) != 0;
-}
-
-GameObject* PopupAnimator::target() const {
-    GameObject* t = scaleTarget.Get();
-    return t ? t : gameObject();
-}
-
-void PopupAnimator::Play(const std::string& strName_) {
-    if (!gameObject()->activeInHierarchy()) return;
-    auto it = _dicState.find(strName_);
-    if (it == _dicState.end()) return;
-    _strCurrentState = strName_;
-    _fStartTime = Time::time();
-    _fDuration = it->second.duration;
-    if (it->second.start) it->second.start(*this);
-}
-
-void PopupAnimator::Play(const std::string& strName_, std::function<void()> onComplete_) {
-    Play(strName_);
-    // On the global runner, so that the wait survives the popup being switched off meanwhile.
-    Routines::StartGlobal(WaitPlayedThrough(Handle<PopupAnimator>(this), std::move(onComplete_)));
-}
-
-float PopupAnimator::normalizedTime() const {
-    if (_strCurrentState.empty()) return 0;
-    if (_fDuration <= 0) return 1;
-    return static_cast<float>((Time::time() - _fStartTime) / _fDuration);
-}
-
-bool PopupAnimator::IsPlayedThrough() const {
-    return !_strCurrentState.empty() && Time::time() - _fStartTime + 1e-6 >= _fDuration;
-}
-
-Routine PopupAnimator::WaitPlayedThrough(Handle<PopupAnimator> animator_, std::function<void()> onComplete_) {
-    co_await NextFrame();
-    while (animator_ && animator_->gameObject()->activeInHierarchy() && !animator_->IsPlayedThrough()) {
-        co_await NextFrame();
-    }
-    if (onComplete_) onComplete_();
+Animator* PopupAnimations::AddTo(GameObject& root, GameObject* scaleTarget) {
+    using namespace PopupAnimations;
+    auto* animator = root.AddComponent<Animator>();
+    if (scaleTarget) animator->target = scaleTarget;
+    const Handle<CanvasGroup> group(root.GetComponent<CanvasGroup>());
+    AnimationClip show;
+    show.length = SHOW_SECONDS;
+    show.sample = [group](GameObject& target, float seconds) {
+        const float grown = Evaluate(Ease::OutBack, Clamp01(seconds / SHOW_SECONDS));
+        target.SetLocalScale(Vec3::One() * (SMALL_SCALE + (1 - SMALL_SCALE) * grown));
+        SetAlpha(group, Evaluate(Ease::OutQuad, Clamp01(seconds / (SHOW_SECONDS * 0.5f))));
+    };
+    AnimationClip hide;
+    hide.length = HIDE_SECONDS;
+    hide.sample = [group](GameObject& target, float seconds) {
+        const float t = Clamp01(seconds / HIDE_SECONDS);
+        target.SetLocalScale(Vec3::One() * (1 - (1 - SMALL_SCALE) * Evaluate(Ease::InBack, t)));
+        SetAlpha(group, 1 - Evaluate(Ease::OutQuad, t));
+    };
+    animator->AddState(AnimatorPopup::POPUP_SHOW_ANIMATION_NAME, std::move(show));
+    animator->AddState(AnimatorPopup::POPUP_HIDE_ANIMATION_NAME, std::move(hide));
+    return animator;
 }
 
 // --- AnimatorPopup
@@ -138,8 +93,8 @@ void AnimatorPopup::OnHide() {
 void AnimatorPopup::Animate(const char* strState_, bool bShowing_) {
     PopupBusyBlocker::Raise(BUSY_REASON, false, BUSY_DELAY);
     Handle<AnimatorPopup> self(this);
-    if (PopupAnimator* animator = animatorRoot.Get())
-        animator->Play(strState_, [self, bShowing_] { Finish(self, bShowing_); });
+    if (Animator* animator = animatorRoot.Get())
+        AnimationPlayer::PlayStateMachine(animator, strState_, [self, bShowing_] { Finish(self, bShowing_); });
     else
         StartRoutine(FinishNextFrame(self, bShowing_));
 }

@@ -3,10 +3,11 @@
 //
 // Index
 //   PopupBusyBlocker   the screen-covering input blocker raised while a popup animates
-//   PopupAnimator      named animation states of a popup, played with tweens
+//   PopupAnimations    the show and hide states of a popup's Animator
 //   AnimatorPopup      a popup that plays "popup_animator_show" / "popup_animator_hide"
 //
-// An AnimatorPopup shows (or hides) when its state has played through; without an animator it
+// An AnimatorPopup shows (or hides) when its state has played through (AnimationPlayer, on the
+// routine host, so the wait survives the popup being switched off); without an animator it
 // does so one frame after the call. While it animates the busy blocker covers the screen for
 // the reason "POPUP_ANIMATION", so no touch reaches the popup or what lies under it.
 //
@@ -15,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -35,48 +37,19 @@ public:
     static void Lower(const std::string& strReason_);
 };
 
-// A popup's animation "state machine": named states, each a set of tweens started from fixed
-// start values, that count as played through once their duration has passed. The two popup
-// states are there from the start: showing grows the target from 0.8 to full size with a small
-// overshoot while the popup fades in; hiding shrinks it back while the popup fades out. The
-// fade works on the CanvasGroup of the animator's object, when it has one.
-class PopupAnimator : public Component {
-public:
-    struct State {
-        float duration = 0;
-        std::function<void(PopupAnimator&)> start;  // starts the state's tweens
-    };
+// The popup animations every animated popup shares, as states of an Animator: showing grows the
+// target from 0.8 to full size with a small overshoot over 0.3 s while the popup fades in over
+// 0.15 s; hiding shrinks it back over 0.2 s while the popup fades out. The fade works on the
+// CanvasGroup of the animator's object, when it has one.
+namespace PopupAnimations {
+inline constexpr float SHOW_SECONDS = 0.3f;
+inline constexpr float HIDE_SECONDS = 0.2f;
+inline constexpr float SMALL_SCALE = 0.8f;
 
-    // What the states scale; the animator's own object when empty.
-    Handle<GameObject> scaleTarget;
-
-    PopupAnimator();
-    void SetState(const std::string& strName_, State state_);
-    bool HasState(const std::string& strName_) const;
-
-    // Starts the state from its beginning when the animator's object is visible in the scene
-    // tree; otherwise nothing happens.
-    void Play(const std::string& strName_);
-    // Plays the state and runs the callback once it has played through (checked each frame from
-    // the frame after; an object that stops being visible ends the wait early).
-    void Play(const std::string& strName_, std::function<void()> onComplete_);
-    // The share of the current state played so far (1 once through).
-    float normalizedTime() const;
-    // The state's whole duration has passed (on the frame it passes; a fixed frame step that
-    // lands exactly on the end counts, whatever the rounding of the clock).
-    bool IsPlayedThrough() const;
-    const std::string& currentState() const { return _strCurrentState; }
-
-    GameObject* target() const;
-
-private:
-    static Routine WaitPlayedThrough(Handle<PopupAnimator> animator_, std::function<void()> onComplete_);
-
-    std::map<std::string, State> _dicState;
-    std::string _strCurrentState;
-    double _fStartTime = 0;
-    float _fDuration = 0;
-};
+// Adds an Animator with "popup_animator_show" and "popup_animator_hide" to `root`, scaling
+// `scaleTarget` (the root itself when null).
+Animator* AddTo(GameObject& root, GameObject* scaleTarget);
+}  // namespace PopupAnimations
 
 class AnimatorPopup : public AbstractPopup {
 public:
@@ -86,7 +59,7 @@ public:
     static constexpr float BUSY_DELAY = 0.5f;
 
     // May be absent.
-    Handle<PopupAnimator> animatorRoot;
+    Handle<Animator> animatorRoot;
 
     // Activates, raises the blocker and plays the show state; OnShow follows when it is through.
     void Show() override;

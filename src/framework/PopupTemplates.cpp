@@ -90,8 +90,7 @@ void BuildPopupShop(GameObject& root) {
     ButtonParts apply = AddButton(*panel, "ButtonApply", {90, -95, 0}, {150, 48});
     BindLabel(*apply.label, Table_stringtableRow::OK);
 
-    auto* animator = root.AddComponent<PopupAnimator>();
-    animator->scaleTarget = panel;
+    Animator* animator = PopupAnimations::AddTo(root, panel);
     auto* popup = root.AddComponent<PopupShop>();
     popup->animatorRoot = animator;
     popup->buttonApply = apply.button;

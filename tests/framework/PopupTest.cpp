@@ -512,23 +512,24 @@ TEST_F(PopupTest, TheShopCountsAsShownOnceItsShowAnimationHasPlayedThrough) {
     int frames = 0;
     shop->delegateOnShow = [&] { showFrames = frames; };
     manager->Show<PopupShop>();
-    GameObject* panel = shop->animatorRoot->target();
+    GameObject* panel = shop->animatorRoot->targetObject();
     EXPECT_LT(panel->localScale().x, 1.0f);
     while (showFrames < 0 && frames < 60) {
         ++frames;
         Step();
     }
-    // 0.3 s on the 1/60 s step: through on the 18th frame, when 0.3 s have passed.
-    EXPECT_EQ(showFrames, 18);
+    // 0.3 s on the 1/60 s step: 0.3 s have passed on the 18th frame, through on the first frame
+    // after.
+    EXPECT_EQ(showFrames, 19);
     EXPECT_NEAR(panel->localScale().x, 1.0f, 1e-3f);
 
     int hid = 0;
     shop->delegateOnHide = [&] { ++hid; };
     shop->buttonCancel->Click();
     EXPECT_FALSE(shop->bNowShow);
-    Step(11);
+    Step(12);  // 0.2 s
     EXPECT_EQ(hid, 0);
-    Step();  // 0.2 s
+    Step();
     EXPECT_EQ(hid, 1);
     EXPECT_TRUE(manager->popups().empty());
     EXPECT_EQ(blocker, (std::vector<std::string>{"raise POPUP_ANIMATION 0.500000", "lower POPUP_ANIMATION",
