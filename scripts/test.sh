@@ -14,6 +14,7 @@ echo "== tests (ASan + UBSan) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
-echo "== fuzzing the level document reader (60 s) =="
-scripts/fuzz.sh 60
+echo "== fuzzing the level document reader (60 s) and the content-pack readers (30 s) =="
+scripts/fuzz.sh 60 level
+scripts/fuzz.sh 30 packs
 echo "All tests passed."
