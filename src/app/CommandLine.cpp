@@ -57,6 +57,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             }
             if (count < 1) return fail(std::string(arg) + " needs a number of at least 1");
             (arg == "--runs" ? options.runs : options.jobs) = count;
+        } else if (arg == "--record") {
+            auto file = value();
+            if (!file || file->empty()) return fail("--record needs a file name");
+            options.record = std::string(*file);
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -78,6 +82,8 @@ std::string CommandLineUsage() {
            "  --trace FILE|-     headless level: write what happens as JSON Lines\n"
            "  --bot random|greedy|smart  headless level: a bot plays it\n"
            "  --runs N --jobs J  with --bot: N games on J worker processes, one JSON summary\n"
+           "  --record FILE      window level: write the seed and the player's touches to FILE as\n"
+           "                     a script that --headless --script replays\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"

@@ -21,6 +21,7 @@ struct CommandLine {
     std::string bot;                   // headless level: "random" or "greedy" plays instead of a script
     int runs = 0;                      // with --bot: play this many games and print a summary
     int jobs = 1;                      // with --runs: worker processes
+    std::filesystem::path record;      // window level: write what the player did as a script here
 };
 
 struct CommandLineResult {

@@ -161,9 +161,16 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
         case Kind::Tap:
             Tap(At(c.x1, c.y1));
             return std::nullopt;
+        case Kind::Press: {
+            const std::optional<ButtonTarget> button = FindButton(c.target);
+            if (!button) return ScriptError{c.line, "no button " + c.target + " to press"};
+            TapScreen(button->screen);
+            return std::nullopt;
+        }
         case Kind::Dump:
             WriteState();
             return std::nullopt;
+        case Kind::Seed:
         case Kind::End:
             return std::nullopt;
     }
@@ -352,7 +359,25 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
         if (!options.script.empty()) return refuse("--bot and --script cannot be given together");
     }
     if (options.runs > 0 && !bot) return refuse("--runs needs --bot");
-    const uint64_t seed = options.seed.value_or(kDefaultSeed);
+
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        ScriptParseResult parsed;
+        if (options.script == "-") {
+            parsed = ParseScript(in);
+        } else {
+            std::ifstream file(options.script);
+            if (!file) return refuse("cannot read the script " + options.script);
+            parsed = ParseScript(file);
+        }
+        if (parsed.error) return refuse(parsed.error->ToString());
+        const BoardLayout layout = ParseBoardData(level.board_data);
+        if (std::optional<ScriptError> off = CheckPositions(*parsed.script, layout.columns, Board::height))
+            return refuse(off->ToString());
+        script = std::move(parsed.script);
+    }
+    // The command line's seed, else the script's (a recording names the seed it was played with).
+    const uint64_t seed = options.seed ? *options.seed : script && script->Seed() ? *script->Seed() : kDefaultSeed;
 
     if (options.runs > 0) {
         const auto start = std::chrono::steady_clock::now();
@@ -369,21 +394,7 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
     settings.level = level;
     settings.seed = seed;
     settings.bot = bot;
-    if (!options.script.empty()) {
-        ScriptParseResult parsed;
-        if (options.script == "-") {
-            parsed = ParseScript(in);
-        } else {
-            std::ifstream file(options.script);
-            if (!file) return refuse("cannot read the script " + options.script);
-            parsed = ParseScript(file);
-        }
-        if (parsed.error) return refuse(parsed.error->ToString());
-        const BoardLayout layout = ParseBoardData(level.board_data);
-        if (std::optional<ScriptError> off = CheckPositions(*parsed.script, layout.columns, Board::height))
-            return refuse(off->ToString());
-        settings.script = std::move(parsed.script);
-    }
+    settings.script = std::move(script);
     std::ofstream traceFile;
     if (options.trace == "-") {
         settings.trace = &out;

@@ -6,6 +6,8 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
 #include "play/level/InputModule.h"
@@ -34,6 +36,55 @@ std::optional<Vec2> ObjectScreenPosition(const GameObject* object) {
     const Camera* camera = LevelCamera();
     if (!camera || !object) return std::nullopt;
     return camera->WorldToScreenPoint(object->position());
+}
+
+std::string ObjectPath(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* up = object.parent(); up; up = up->parent()) path = up->name() + "/" + path;
+    return path;
+}
+
+namespace {
+
+void CollectButtons(const GameObject& object, const std::string& path, std::vector<Button*>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (Button* button = object.GetComponent<Button>())
+        if (button->isActiveAndEnabled() && ObjectPath(object) == path) out.push_back(button);
+    for (const auto& child : object.children()) CollectButtons(*child, path, out);
+}
+
+// A screen point inside the button at which the touch reaches it: the centre, or else a point of
+// a grid over its rectangle.
+std::optional<Vec2> TouchPoint(Button& button) {
+    const Camera* camera = LevelCamera();
+    if (!camera) return std::nullopt;
+    constexpr int kSteps = 4;
+    for (int i = 0; i <= kSteps * kSteps + kSteps; ++i) {
+        Vec3 local{0, 0, 0};
+        if (i > 0) {
+            const int k = i - 1;
+            local.x = button.size.x * (static_cast<float>(k % (kSteps + 1)) / kSteps - 0.5f) * 0.98f;
+            local.y = button.size.y * (static_cast<float>(k / (kSteps + 1)) / kSteps - 0.5f) * 0.98f;
+        }
+        const Vec2 screen = camera->WorldToScreenPoint(button.gameObject()->TransformPoint(local));
+        if (EventSystem::ButtonAt(screen) == &button) return screen;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ButtonTarget> FindButton(const std::string& path) {
+    std::vector<Button*> buttons;
+    auto visit = [&](const Scene& scene) {
+        for (GameObject* root : scene.GetRootGameObjects()) CollectButtons(*root, path, buttons);
+    };
+    for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i)
+        if (const Scene* scene = SceneManager::GetSceneAt(i)) visit(*scene);
+    visit(SceneManager::PersistentScene());
+    for (Button* button : buttons)
+        if (std::optional<Vec2> at = TouchPoint(*button)) return ButtonTarget{button, *at};
+    return std::nullopt;
 }
 
 PointerGesture PointerGesture::Swap(Vec2 from, Vec2 to) {

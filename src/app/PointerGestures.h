@@ -16,6 +16,7 @@
 // expects.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/model/BoardPosition.h"
@@ -23,6 +24,7 @@
 #include "platform/Input.h"
 
 namespace Quorvane {
+class Button;
 class GameObject;
 class HeadlessBackend;
 }  // namespace Quorvane
@@ -34,6 +36,17 @@ namespace Quorvane::App {
 std::optional<Vec2> CellScreenPosition(BoardPosition cell);
 // Where a scene object (a popup's button) is on screen, through the level's camera.
 std::optional<Vec2> ObjectScreenPosition(const GameObject* object);
+
+// The names of an object and its parents from the scene root, joined by '/'.
+std::string ObjectPath(const GameObject& object);
+// The topmost active button of that path in the loaded scenes, and a screen point at which a touch
+// reaches it (its centre unless something else lies over the centre); nothing when no button of
+// the path can be touched.
+struct ButtonTarget {
+    Button* button = nullptr;
+    Vec2 screen;
+};
+std::optional<ButtonTarget> FindButton(const std::string& path);
 
 class PointerGesture {
 public:

@@ -38,7 +38,9 @@ constexpr CommandShape kCommands[] = {
     {"stable", ScriptCommand::Kind::Stable, 0, "stable"},
     {"swap", ScriptCommand::Kind::Swap, 4, "swap X1 Y1 X2 Y2"},
     {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
+    {"press", ScriptCommand::Kind::Press, 1, "press PATH"},
     {"dump", ScriptCommand::Kind::Dump, 0, "dump"},
+    {"seed", ScriptCommand::Kind::Seed, 1, "seed NUMBER"},
     {"end", ScriptCommand::Kind::End, 0, "end"},
 };
 
@@ -62,6 +64,8 @@ ScriptParseResult ParseScript(std::istream& in) {
         for (const auto& c : kCommands)
             if (words[0] == c.name) shape = &c;
         if (!shape) return fail("unknown command '" + words[0] + "'");
+        // A button's path is the rest of the line: object names may hold spaces.
+        if (shape->kind == ScriptCommand::Kind::Press && words.size() > 2) words.resize(2);
         if (words.size() - 1 != shape->arguments) return fail(std::string("expected '") + shape->usage + "'");
         ScriptCommand command;
         command.kind = shape->kind;
@@ -83,6 +87,20 @@ ScriptParseResult ParseScript(std::istream& in) {
                         return fail("'" + words[i] + "' is not a board position");
                 break;
             }
+            case ScriptCommand::Kind::Press: {
+                const std::size_t start = raw.find_first_not_of(" \t", raw.find("press") + 5);
+                const std::size_t end = raw.find_last_not_of(" \t\r");
+                command.target = raw.substr(start, end + 1 - start);
+                break;
+            }
+            case ScriptCommand::Kind::Seed: {
+                auto [end, ec] =
+                    std::from_chars(words[1].data(), words[1].data() + words[1].size(), command.seed);
+                if (ec != std::errc() || end != words[1].data() + words[1].size())
+                    return fail("'" + words[1] + "' is not a seed");
+                if (!script.commands.empty()) return fail("'seed' comes before every other command");
+                break;
+            }
             default:
                 break;
         }
@@ -90,6 +108,12 @@ ScriptParseResult ParseScript(std::istream& in) {
     }
     result.script = std::move(script);
     return result;
+}
+
+std::optional<uint64_t> Script::Seed() const {
+    for (const ScriptCommand& c : commands)
+        if (c.kind == ScriptCommand::Kind::Seed) return c.seed;
+    return std::nullopt;
 }
 
 ScriptParseResult ParseScript(const std::string& text) {

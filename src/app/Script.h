@@ -7,10 +7,15 @@
 //                       board has been still for more than 0.6 s of real time
 //   swap X1 Y1 X2 Y2    touch on (X1, Y1), drag onto (X2, Y2) on the next frame, release
 //   tap X Y             touch begins and ends on the cell
+//   press PATH          touch down and up on the button at PATH (object names from the scene
+//                       root, separated by '/'), the topmost active one of that path
 //   dump                write a state record to the trace
+//   seed N              the run's random seed when the command line names none; only before
+//                       every other command
 //   end                 stop
 //
 // Positions are board coordinates: x from the left, y from the bottom.
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -19,12 +24,14 @@
 namespace Quorvane::App {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Stable, Swap, Tap, Dump, End };
+    enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Seed, End };
     Kind kind = Kind::End;
     int line = 0;
     double seconds = 0;  // wait
     int frames = 0;      // frames
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string target;  // press: the button's path
+    uint64_t seed = 0;   // seed
 };
 
 struct ScriptError {
@@ -35,6 +42,8 @@ struct ScriptError {
 
 struct Script {
     std::vector<ScriptCommand> commands;
+    // The seed the script names, if any.
+    std::optional<uint64_t> Seed() const;
 };
 
 // The whole script, or the first error (naming its line).

@@ -7,7 +7,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/FixedStepBackend.h"
 #include "app/LevelSession.h"
+#include "app/PlayRecorder.h"
 #include "app/Showcase.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
@@ -102,7 +104,16 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     auto window = SdlBackend::Create();
     if (!window) return 1;  // the reason is logged
     SdlBackend* backend = window.get();
-    Engine::Start(std::move(window), SettingsFor(options));
+    // A recorded game runs on the headless step so that its script replays frame for frame.
+    std::unique_ptr<Backend> driver = std::move(window);
+    if (!options.record.empty()) driver = std::make_unique<App::FixedStepBackend>(std::move(driver));
+    Engine::Start(std::move(driver), SettingsFor(options));
+    std::unique_ptr<App::PlayRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<App::PlayRecorder>(options.seed.value_or(App::kDefaultSeed),
+                                                       options.level.string());
+        recorder->Begin();
+    }
     // Without a level or the showcase, the window plays the built-in levels in order.
     const bool tour = !content.level && !options.showcase;
     int tourLevel = 1;
@@ -126,7 +137,17 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
             }
         }
     }
-    const bool saved = options.screenshot.empty() || backend->screenshotWritten();
+    bool saved = options.screenshot.empty() || backend->screenshotWritten();
+    if (recorder) {
+        std::string error;
+        if (recorder->Save(options.record, error)) {
+            std::printf("recorded to %s\n", options.record.string().c_str());
+        } else {
+            std::fprintf(stderr, "match3: %s\n", error.c_str());
+            saved = false;
+        }
+        recorder.reset();
+    }
     if (session) ReportLevel(*session);
     session.reset();
     Engine::Shutdown();
@@ -169,6 +190,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr);
+    }
+    if (!options.record.empty() && (options.headless || !content.level)) {
+        std::fprintf(stderr, "match3: --record needs --level and a window\n");
+        return 2;
     }
     return options.headless ? RunHeadless(options, content) : RunWindow(options, content);
 }

@@ -21,6 +21,11 @@ PointerState& pointer() {
     return p;
 }
 
+std::function<void(Button&)>& clickObserver() {
+    static std::function<void(Button&)> observer;
+    return observer;
+}
+
 struct HitContext {
     Vec2 screen;
     Button* best = nullptr;
@@ -90,6 +95,10 @@ void Button::OnDisable() {
     if (pointer().pressed.Get() == this) pointer().pressed.Reset();
 }
 
+void EventSystem::SetClickObserver(std::function<void(Button&)> observer) {
+    clickObserver() = std::move(observer);
+}
+
 Button* EventSystem::ButtonAt(Vec2 screen) {
     HitContext ctx{screen};
     Rendering::VisitAll(&HitVisit, &ctx);
@@ -123,8 +132,10 @@ void EventSystem::DispatchPointer() {
         Button* pressed = p.pressed.Get();
         p.pressed.Reset();
         if (pressed && pressed->isActiveAndEnabled() && pressed->IsInteractableInHierarchy() &&
-            ButtonAt(position) == pressed)
+            ButtonAt(position) == pressed) {
+            if (clickObserver()) clickObserver()(*pressed);
             pressed->Click();
+        }
     }
     if (!down && !up && !Input::GetMouseButton(0) && Input::touchCount() == 0) p.overButton = false;
 }

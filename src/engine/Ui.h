@@ -50,6 +50,9 @@ public:
     // True while the pointer pressed a button this touch; the board ignores such touches.
     static bool IsPointerOverButton();
     static Button* ButtonAt(Vec2 screen);
+    // Hears every click the pointer makes, before the button's listeners run (recordings of
+    // play). One observer; an empty function removes it.
+    static void SetClickObserver(std::function<void(Button&)> observer);
 };
 
 }  // namespace Quorvane

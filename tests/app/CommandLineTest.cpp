@@ -20,6 +20,7 @@ TEST(CommandLine, OptionsFillTheirFieldsInAnyOrder) {
     EXPECT_EQ(result.options->frames, 12);
     EXPECT_EQ(result.options->screenshot, "out.png");
     EXPECT_FALSE(result.options->help);
+    EXPECT_EQ(Parse({"--record", "bug.txt"}).options->record, "bug.txt");
 
     auto plain = Parse({});
     ASSERT_TRUE(plain.options);
@@ -41,6 +42,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--frames", "12x"}, "\"12x\""},
         {{"--screenshot"}, "--screenshot needs"},
         {{"--screenshot", ""}, "--screenshot needs"},
+        {{"--record"}, "--record needs"},
         {{"--headles"}, "unknown option \"--headles\""},
     };
     for (const Case& c : cases) {

@@ -484,6 +484,26 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
         RunMatch3("--headless --level '" + level + "' --script -", "stable\nstable 2\n");
     EXPECT_EQ(badLine.status, 2);
     EXPECT_NE(badLine.err.find("script line 2: expected 'stable'"), std::string::npos) << badLine.err;
+
+    const ProgramRun headlessRecord = RunMatch3("--headless --level '" + level + "' --record r.txt", "");
+    EXPECT_EQ(headlessRecord.status, 2);
+    EXPECT_NE(headlessRecord.err.find("--record needs --level and a window"), std::string::npos)
+        << headlessRecord.err;
+}
+
+TEST(Match3Headless, AScriptsSeedPlaysWhenTheCommandLineNamesNoneAndGivesWayToOneThatDoes) {
+    nlohmann::json document = Level({"??????", "??????", "??????"}, "BA.C1:30", 5);
+    const std::string level = LevelFile("random-colours.json", document.dump());
+    auto trace = [&](const std::string& seedOption, const std::string& script) {
+        const ProgramRun run =
+            RunMatch3("--headless --level '" + level + "' " + seedOption + " --script - --trace -", script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    };
+    const std::string seven = trace("--seed 7", "dump\n");
+    EXPECT_EQ(trace("", "seed 7\ndump\n"), seven);
+    EXPECT_EQ(trace("--seed 7", "seed 8\ndump\n"), seven);
+    EXPECT_NE(trace("", "seed 8\ndump\n"), seven);
 }
 
 }  // namespace

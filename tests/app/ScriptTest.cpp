@@ -28,6 +28,21 @@ TEST(Script, CommandsCommentsAndBlankLinesParseInOrder) {
     EXPECT_EQ(c[6].kind, ScriptCommand::Kind::End);
 }
 
+TEST(Script, ARecordingNamesItsSeedAndPressesButtonsByPath) {
+    auto result = ParseScript(
+        "# match3 recording\n"
+        "seed 18446744073709551615\n"
+        "frames 3\n"
+        "press Game/UI/Popup Out Of Moves/btnClose  # the offer declined\n");
+    ASSERT_TRUE(result.script) << result.error->ToString();
+    EXPECT_EQ(result.script->Seed(), 18446744073709551615ull);
+    const auto& c = result.script->commands;
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[2].kind, ScriptCommand::Kind::Press);
+    EXPECT_EQ(c[2].target, "Game/UI/Popup Out Of Moves/btnClose");
+    EXPECT_FALSE(ParseScript("stable\n").script->Seed());
+}
+
 TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
     struct Case {
         const char* text;
@@ -42,6 +57,9 @@ TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
         {"frames 2.5\n", 1, "not a number of frames"},
         {"\n\ntap a 1\n", 3, "not a board position"},
         {"dump now\n", 1, "expected 'dump'"},
+        {"press\n", 1, "expected 'press PATH'"},
+        {"seed -4\n", 1, "not a seed"},
+        {"stable\nseed 4\n", 2, "'seed' comes before every other command"},
     };
     for (const auto& c : cases) {
         auto result = ParseScript(c.text);

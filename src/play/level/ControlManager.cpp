@@ -26,6 +26,10 @@ bool IsRunning() {
     return manager && manager->isRunning;
 }
 
+void Report(PlayerAction::Kind kind, const Cell& first, const Cell& second) {
+    if (ControlManager::onAction) ControlManager::onAction(PlayerAction{kind, first.pos, second.pos});
+}
+
 void EndTurn() {
     if (IngameManager* manager = IngameManager::Existing()) manager->TrunEnd();
 }
@@ -127,12 +131,14 @@ void ControlManager::CheckToSwap() {
         // A toy ball is never swapped: it rolls towards whichever neighbour it is dragged onto.
         const Side direction =
             Utils::DirectionByVector(second->pos.x - first->pos.x, second->pos.y - first->pos.y);
+        Report(PlayerAction::Kind::Swap, *first, *second);
         ball->BurstSpecialChip(direction);
         EndTurn();
         TouchOff();
         return;
     }
     if (Utils::IsAdjoiningCellOnStraight(first->pos, second->pos)) {
+        Report(PlayerAction::Kind::Swap, *first, *second);
         if (BoardHandler* handler = IngameManager::boardHandler())
             if (GameObject* root = handler->boardObj.Get())
                 root->StartRoutine(SwapTwoItemsRoutine(first, second, swapDuration));
@@ -152,6 +158,7 @@ void ControlManager::CheckToBurstTheSpecialChip() {
     if (!cell || cell->SlotLayered) return;
     auto* firework = dynamic_cast<Firecracker*>(cell->GetChip());
     if (!firework) return;
+    Report(PlayerAction::Kind::Fire, *cell, *cell);
     firework->BurstSpecialChip();
     TouchOff();
     EndTurn();

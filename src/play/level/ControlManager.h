@@ -8,6 +8,8 @@
 // The swap routine belongs to the board root and holds its cells and chips by handle, so removing
 // the board in the middle of a swap ends it quietly. While chips move, the cells' isSwapping flag
 // keeps other swaps, gravity and bursts away and keeps the board from counting as still.
+#include <functional>
+
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
@@ -18,8 +20,20 @@
 
 namespace Quorvane {
 
+// An action the swap control took from the player's touches: a swap (or a toy ball's roll) from
+// the selected cell onto `second`, or a firework on `first` fired by a second tap.
+struct PlayerAction {
+    enum class Kind { Swap, Fire };
+    Kind kind = Kind::Swap;
+    BoardPosition first;
+    BoardPosition second;
+};
+
 class ControlManager : public AutoSingleton<ControlManager> {
 public:
+    // Hears every action the moment it is taken (recordings of play; process-wide).
+    static inline std::function<void(const PlayerAction&)> onAction;
+
     static constexpr float swapArcConstant = 3.14f;     // the half turn of the sine that bows a swap
     static constexpr float swapArcHeight = 0.2f;        // how far the chips pass beside the line, world units
     static constexpr float leadingPulseScale = 1.1f;    // the chip that moves first grows ...

@@ -1,0 +1,95 @@
+#include "app/PlayRecorder.h"
+
+#include <fstream>
+
+#include "app/PointerGestures.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "play/level/ControlManager.h"
+
+namespace Quorvane::App {
+namespace {
+
+std::string Cell(BoardPosition p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+}  // namespace
+
+PlayRecorder::PlayRecorder(uint64_t seed, std::string level) : seed_(seed), level_(std::move(level)) {}
+
+PlayRecorder::~PlayRecorder() {
+    if (!begun_) return;
+    ControlManager::onAction = nullptr;
+    EventSystem::SetClickObserver(nullptr);
+}
+
+void PlayRecorder::Begin() {
+    origin_ = Time::frameCount();
+    begun_ = true;
+    next_ = 1;
+    body_.clear();
+    ControlManager::onAction = [this](const PlayerAction& action) { OnAction(action); };
+    EventSystem::SetClickObserver([this](Button& button) { OnClick(button); });
+}
+
+int64_t PlayRecorder::Frame() const {
+    return Time::frameCount() - origin_;
+}
+
+void PlayRecorder::Emit(int64_t start, int64_t length, const std::string& command) {
+    if (start < next_) {
+        ++late_;
+        body_ += "# " + std::to_string(next_ - start) + " frame(s) later than played\n";
+        start = next_;
+    }
+    if (start > next_) body_ += "frames " + std::to_string(start - next_) + "\n";
+    body_ += command;
+    next_ = start + length;
+}
+
+void PlayRecorder::OnAction(const PlayerAction& action) {
+    const int64_t frame = Frame();
+    switch (action.kind) {
+        case PlayerAction::Kind::Swap:
+            // down on the first cell, the drag onto the second (taken here), up
+            Emit(frame - 1, 3, "swap " + Cell(action.first) + " " + Cell(action.second) + "\n");
+            break;
+        case PlayerAction::Kind::Fire:
+            // a tap that selects the firework, then the down of the second (taken here) and its up
+            Emit(frame - 2, 4, "tap " + Cell(action.first) + "\ntap " + Cell(action.first) + "\n");
+            break;
+    }
+}
+
+void PlayRecorder::OnClick(Button& button) {
+    // the down, then the up (the click)
+    Emit(Frame() - 1, 2, "press " + ObjectPath(*button.gameObject()) + "\n");
+}
+
+std::string PlayRecorder::Text() const {
+    const Size2i screen = Engine::IsStarted() ? Engine::screenSize() : Size2i{};
+    std::string text = "# match3 recording: " + level_ + ", played on a " + std::to_string(screen.width) +
+                       " x " + std::to_string(screen.height) + " screen\n";
+    text += "# replay: match3 --headless --level " + level_ + " --script THIS_FILE --trace -\n";
+    text += "seed " + std::to_string(seed_) + "\n";
+    text += body_;
+    const int64_t last = Frame();
+    if (last >= next_) text += "frames " + std::to_string(last - next_ + 1) + "\n";
+    return text;
+}
+
+bool PlayRecorder::Save(const std::filesystem::path& file, std::string& error) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out << Text();
+    if (out) out.close();
+    if (!out) {
+        error = "cannot write the recording " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Quorvane::App

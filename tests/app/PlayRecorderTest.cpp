@@ -1,0 +1,178 @@
+// A game played by hand, touch by touch on the headless backend as a player's mouse would do it
+// (held presses, slow drags, click-then-click swaps, a firework tapped twice with a pause, a popup
+// button held down), is recorded; the recording replayed as a script gives the same trace.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../board/BoardFixture.h"
+#include "app/HeadlessRun.h"
+#include "app/LevelSession.h"
+#include "app/PlayRecorder.h"
+#include "app/PointerGestures.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MemoryKeyValueStore.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Ui.h"
+#include "framework/Debug.h"
+#include "framework/FrameworkHooks.h"
+#include "framework/PopupManager.h"
+#include "platform/Paths.h"
+#include "play/level/PopupOutOfMoves.h"
+
+namespace Quorvane::App {
+namespace {
+
+constexpr uint64_t kSeed = 41;
+
+// Two moves: the horizontal bomb at (1, 1) fired by two taps, the toy ball at (2, 0) rolled right.
+// No triple anywhere, so the two colour swaps before them are taken and swapped back.
+PacketGameInfo TwoMoveLevel() {
+    PacketGameInfo info;
+    info.gid = 4;
+    info.move_cnt = 2;
+    info.powerup = 100;
+    info.clear_condition = "BA.C1:30";
+    info.drop_data = "20,20,20,20,20,20,0,0";
+    info.board_data = BoardTesting::Picture({"rgbcy", "gbcyr", "bHyrg", "cyTgb"});
+    return info;
+}
+
+class PlayRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::ResetForTesting();
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+        userData_ = std::filesystem::path(::testing::TempDir()) / ("quorvane-record-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(userData_);
+        Paths::SetUserDataDirForTesting(userData_);
+        Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
+    }
+    void TearDown() override {
+        EngineLog::SetSink(nullptr);
+        Debug::ResetForTesting();
+        Paths::SetUserDataDirForTesting({});
+        Paths::SetContentDirForTesting({});
+        std::error_code ec;
+        std::filesystem::remove_all(userData_, ec);
+    }
+
+    std::filesystem::path userData_;
+};
+
+// The player's hand: raw pointer events, a frame apart or held for a while.
+struct Hand {
+    HeadlessBackend& backend;
+    HeadlessPlay& play;
+
+    static Vec2 At(int x, int y) {
+        BoardPosition p;
+        p.x = x;
+        p.y = y;
+        return *HeadlessPlay::BoardScreenPosition(p);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) play.Frame();
+    }
+    void Down(Vec2 at, int hold) {
+        backend.PointerDown(at, false);
+        Frames(1 + hold);
+    }
+    void Move(Vec2 to, int hold) {
+        backend.PointerMove(to, false);
+        Frames(1 + hold);
+    }
+    void Up(Vec2 at, int after) {
+        backend.PointerUp(at, false);
+        Frames(1 + after);
+    }
+    void Click(Vec2 at, int hold, int after) {
+        Down(at, hold);
+        Up(at, after);
+    }
+};
+
+TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace) {
+    std::ostringstream played;
+    std::string recording;
+    {
+        auto owned = std::make_unique<HeadlessBackend>();
+        HeadlessBackend& backend = *owned;
+        EngineSettings settings;
+        settings.seed = kSeed;
+        Engine::Start(std::move(owned), settings);
+        FrameworkHooks::Install();
+        {
+            LevelSession session(TwoMoveLevel());
+            Trace trace(&played);
+            PlayRecorder recorder(kSeed, "two-moves.json");
+            recorder.Begin();
+            HeadlessPlay play(backend, session, trace);
+            Hand hand{backend, play};
+            ASSERT_TRUE(play.WaitStable());
+
+            // Click on a cyan chip, a pause, click on its neighbour: swapped and back, no move.
+            hand.Click(Hand::At(3, 3), 4, 20);
+            hand.Click(Hand::At(4, 3), 2, 0);
+            ASSERT_TRUE(play.WaitStable());
+            // A touch on nothing, then a slow drag from the top-left chip over its own cell onto the
+            // one below, held before and after: swapped and back.
+            hand.Click(Vec2{5, 5}, 3, 5);
+            hand.Down(Hand::At(0, 3), 7);
+            hand.Move(Hand::At(0, 3) + Vec2{3, -4}, 2);
+            hand.Move(Hand::At(0, 2), 9);
+            hand.Up(Hand::At(0, 2), 30);
+            // The bomb tapped once, left selected for a while, and tapped again: it fires.
+            hand.Click(Hand::At(1, 1), 5, 37);
+            hand.Click(Hand::At(1, 1), 1, 0);
+            ASSERT_TRUE(play.WaitStable());
+            // The toy ball dragged right: it rolls, and the moves are spent.
+            hand.Down(Hand::At(2, 0), 3);
+            hand.Move(Hand::At(3, 0), 4);
+            hand.Up(Hand::At(3, 0), 0);
+            ASSERT_TRUE(play.WaitStable());
+            ASSERT_EQ(session.stage(), LevelSession::Stage::OutOfMoves);
+
+            // The offer's close button held down a while: the fail popup.
+            auto* offer = dynamic_cast<PopupOutOfMoves*>(PopupManager::Instance()->currentPopup());
+            ASSERT_TRUE(offer);
+            const std::optional<ButtonTarget> close = FindButton(ObjectPath(*offer->btnClose->gameObject()));
+            ASSERT_TRUE(close);
+            hand.Click(close->screen, 6, 40);
+            EXPECT_EQ(session.stage(), LevelSession::Stage::Failed);
+            EXPECT_EQ(play.turns(), 2);
+            play.WriteEnd();
+            recording = recorder.Text();
+            EXPECT_EQ(recorder.late(), 0);
+        }
+        Engine::Shutdown();
+    }
+
+    // Four swaps (two swapped back and the roll), the firework's two taps and the press.
+    for (const char* expected : {"seed 41\n", "swap 3 3 4 3\n", "swap 0 3 0 2\n", "tap 1 1\ntap 1 1\n",
+                                 "swap 2 0 3 0\n", "press "})
+        EXPECT_NE(recording.find(expected), std::string::npos) << expected << " in\n" << recording;
+
+    ScriptParseResult parsed = ParseScript(recording);
+    ASSERT_TRUE(parsed.script) << parsed.error->ToString();
+    std::ostringstream replayed;
+    HeadlessRunSettings settings;
+    settings.level = TwoMoveLevel();
+    settings.seed = *parsed.script->Seed();
+    settings.script = parsed.script;
+    settings.trace = &replayed;
+    const HeadlessRunReport report = PlayHeadless(settings);
+    EXPECT_EQ(report.exitStatus, 0) << report.error;
+    EXPECT_EQ(report.outcome, RunOutcome::Failed);
+    EXPECT_EQ(replayed.str(), played.str()) << recording;
+}
+
+}  // namespace
+}  // namespace Quorvane::App
