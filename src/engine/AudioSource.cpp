@@ -70,9 +70,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 }
 
 namespace {
+struct ClipCache {
+    std::map<std::string, std::shared_ptr<AudioClip>> clips;
+};
 std::map<std::string, std::shared_ptr<AudioClip>>& cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>> c;
-    return c;
+    return Engine::current().Part<ClipCache>().clips;
 }
 }  // namespace
 

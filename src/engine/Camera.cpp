@@ -7,9 +7,11 @@
 
 namespace Quorvane {
 namespace {
+struct CameraList {
+    std::vector<Handle<Camera>> list;
+};
 std::vector<Handle<Camera>>& cameras() {
-    static std::vector<Handle<Camera>> list;
-    return list;
+    return Engine::current().Part<CameraList>().list;
 }
 }  // namespace
 

@@ -1,12 +1,15 @@
 #include "engine/Collider.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane {
 namespace {
+struct ColliderList {
+    std::vector<Handle<BoxCollider2D>> list;
+};
 std::vector<Handle<BoxCollider2D>>& colliders() {
-    static std::vector<Handle<BoxCollider2D>> list;
-    return list;
+    return Engine::current().Part<ColliderList>().list;
 }
 }  // namespace
 

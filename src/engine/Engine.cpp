@@ -1,41 +1,58 @@
 #include "engine/Engine.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
 #include "engine/Rendering.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 
 namespace Quorvane {
+namespace detail {
+EngineInstance* g_engine = nullptr;
+
+std::size_t NextEnginePartIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+}  // namespace detail
+
 namespace {
 
-struct State {
-    std::unique_ptr<Backend> backend;
-    Random random;
-    bool quit = false;
-    std::vector<PointerEvent> events;
-    std::vector<Handle<Component>> frameComponents;
-    std::vector<Handle<GameObject>> destroyObjects;
-    std::vector<Handle<Component>> destroyComponents;
-    State() {
-        events.reserve(64);
-        frameComponents.reserve(1024);
-        destroyObjects.reserve(64);
-        destroyComponents.reserve(16);
-    }
-};
+// Every live engine, for handles that name an engine other than the current one.
+std::vector<EngineInstance*>& liveEngines() {
+    static std::vector<EngineInstance*> list;
+    return list;
+}
 
-State& state() {
-    static State s;
-    return s;
+uint32_t NextSerial() {
+    static uint32_t next = 0;
+    return ++next;  // never 0: that serial means "no engine"
+}
+
+// The engines that Engine::Start made and the one made on demand before any start.
+std::unique_ptr<EngineInstance>& ownEngine() {
+    static std::unique_ptr<EngineInstance> engine;
+    return engine;
+}
+
+void PointAt(EngineInstance* engine) {
+    detail::g_engine = engine;
+    if (engine) {
+        detail::g_registry = &engine->registry();
+        detail::g_time = &engine->time();
+    } else {
+        static ObjectRegistry none;
+        static TimeState resting;
+        resting = TimeState{};
+        detail::g_registry = &none;
+        detail::g_time = &resting;
+    }
 }
 
 void CollectActive(GameObject* object, std::vector<Handle<Component>>& out) {
@@ -43,40 +60,6 @@ void CollectActive(GameObject* object, std::vector<Handle<Component>>& out) {
     for (auto& c : object->components())
         if (c->enabled()) out.push_back(c.get());
     for (auto& child : object->children()) CollectActive(child.get(), out);
-}
-
-void CollectFrameComponents() {
-    auto& out = state().frameComponents;
-    out.clear();
-    for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i) {
-        Scene* scene = SceneManager::GetSceneAt(i);
-        for (std::size_t r = 0; r < scene->rootCount(); ++r)
-            CollectActive(EngineAccess::Root(*scene, r), out);
-    }
-    Scene& persistent = SceneManager::PersistentScene();
-    for (std::size_t r = 0; r < persistent.rootCount(); ++r)
-        CollectActive(EngineAccess::Root(persistent, r), out);
-}
-
-void FlushDestroyQueue() {
-    State& s = state();
-    // Destroying may queue more; keep going until the queue is empty.
-    while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
-        std::vector<Handle<Component>> components;
-        components.swap(s.destroyComponents);
-        for (auto& h : components)
-            if (Component* c = h.Get()) GameObject::DestroyImmediate(c);
-        std::vector<Handle<GameObject>> objects;
-        objects.swap(s.destroyObjects);
-        for (auto& h : objects)
-            if (GameObject* o = h.Get()) GameObject::DestroyImmediate(o);
-        if (s.destroyObjects.capacity() < 64) s.destroyObjects.reserve(64);
-        // keep the original buffers for the next frame
-        objects.clear();
-        if (s.destroyObjects.empty()) s.destroyObjects.swap(objects);
-        components.clear();
-        if (s.destroyComponents.empty()) s.destroyComponents.swap(components);
-    }
 }
 
 }  // namespace
@@ -96,95 +79,155 @@ void EngineAccess::LateUpdate(Component& c) {
     if (c.started_) c.LateUpdate();
 }
 
-void Engine::Start(std::unique_ptr<Backend> backend, EngineSettings settings) {
-    if (state().backend) Shutdown();
-    State& s = state();
-    s.backend = std::move(backend);
-    s.random.Seed(settings.seed);
-    s.quit = false;
-    Time::Reset();
-    Input::Reset();
+EngineInstance::EngineInstance(std::unique_ptr<Backend> backend, EngineSettings settings)
+    : backend_(std::move(backend)) {
+    registry_.serial = NextSerial();
+    random_.Seed(settings.seed);
+    events_.reserve(64);
+    frameComponents_.reserve(1024);
+    destroyObjects_.reserve(64);
+    destroyComponents_.reserve(16);
+    liveEngines().push_back(this);
 }
 
-void Engine::Shutdown() {
-    State& s = state();
+EngineInstance::~EngineInstance() {
+    EngineInstance* previous = detail::g_engine;
+    MakeCurrent();
     Routines::Shutdown();
     Tweens::Shutdown();
     SceneManager::Shutdown();
     Routines::Shutdown();  // anything a destroy hook started
     Tweens::Shutdown();
     AudioClips::ClearCache();  // clips belong to the backend's audio device
-    s.events.clear();
-    s.frameComponents.clear();
-    s.destroyObjects.clear();
-    s.destroyComponents.clear();
-    Time::Reset();
-    Input::Reset();
-    s.backend.reset();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    // Parts go in the reverse order they were made, while this engine is still current.
+    for (auto it = partOrder_.rbegin(); it != partOrder_.rend(); ++it) parts_[*it].reset();
+    backend_.reset();
+    std::erase(liveEngines(), this);
+    PointAt(previous == this ? nullptr : previous);
 }
 
-bool Engine::IsStarted() {
-    return state().backend != nullptr;
+void EngineInstance::MakeCurrent() {
+    PointAt(this);
 }
 
-void Engine::RunFrame() {
-    State& s = state();
-    if (!s.backend) return;
+bool EngineInstance::isCurrent() const {
+    return detail::g_engine == this;
+}
+
+void EngineInstance::CollectFrameComponents() {
+    auto& out = frameComponents_;
+    out.clear();
+    for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i) {
+        Scene* scene = SceneManager::GetSceneAt(i);
+        for (std::size_t r = 0; r < scene->rootCount(); ++r)
+            CollectActive(EngineAccess::Root(*scene, r), out);
+    }
+    Scene& persistent = SceneManager::PersistentScene();
+    for (std::size_t r = 0; r < persistent.rootCount(); ++r)
+        CollectActive(EngineAccess::Root(persistent, r), out);
+}
+
+void EngineInstance::FlushDestroyQueue() {
+    // Destroying may queue more; keep going until the queue is empty.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Handle<Component>> components;
+        components.swap(destroyComponents_);
+        for (auto& h : components)
+            if (Component* c = h.Get()) GameObject::DestroyImmediate(c);
+        std::vector<Handle<GameObject>> objects;
+        objects.swap(destroyObjects_);
+        for (auto& h : objects)
+            if (GameObject* o = h.Get()) GameObject::DestroyImmediate(o);
+        if (destroyObjects_.capacity() < 64) destroyObjects_.reserve(64);
+        // keep the original buffers for the next frame
+        objects.clear();
+        if (destroyObjects_.empty()) destroyObjects_.swap(objects);
+        components.clear();
+        if (destroyComponents_.empty()) destroyComponents_.swap(components);
+    }
+}
+
+void EngineInstance::RunFrame() {
+    if (!backend_) return;
+    if (!isCurrent()) {
+        EngineScope scope(*this);
+        RunFrame();
+        return;
+    }
     // 1. time
-    Time::BeginFrame(s.backend->WaitNextFrame(Time::targetFrameRate()));
+    Time::BeginFrame(backend_->WaitNextFrame(Time::targetFrameRate()));
     // 2. input
     bool quit = false;
-    s.backend->PollEvents(s.events, quit);
-    if (quit) s.quit = true;
-    Input::BeginFrame(s.events);
+    backend_->PollEvents(events_, quit);
+    if (quit) quit_ = true;
+    Input::BeginFrame(events_);
     EventSystem::DispatchPointer();
     // 3. scenes
     SceneManager::StepLoads();
     // 4. updates
     CollectFrameComponents();
-    for (std::size_t i = 0; i < s.frameComponents.size(); ++i)
-        if (Component* c = s.frameComponents[i].Get(); c && c->isActiveAndEnabled()) EngineAccess::Update(*c);
+    for (std::size_t i = 0; i < frameComponents_.size(); ++i)
+        if (Component* c = frameComponents_[i].Get(); c && c->isActiveAndEnabled()) EngineAccess::Update(*c);
     // 5. routines
     Routines::StepFrame();
     // 6. tweens
     Tweens::Step();
     // 7. late updates
-    for (std::size_t i = 0; i < s.frameComponents.size(); ++i)
-        if (Component* c = s.frameComponents[i].Get(); c && c->isActiveAndEnabled())
+    for (std::size_t i = 0; i < frameComponents_.size(); ++i)
+        if (Component* c = frameComponents_[i].Get(); c && c->isActiveAndEnabled())
             EngineAccess::LateUpdate(*c);
     // 8. frame end
     Routines::StepEndOfFrame();
     // 9. destroy
     FlushDestroyQueue();
     // 10. render
-    if (Renderer* renderer = s.backend->renderer()) Rendering::RenderFrame(*renderer, screenSize());
-    s.backend->Present();
+    if (Renderer* renderer = backend_->renderer()) Rendering::RenderFrame(*renderer, screenSize());
+    backend_->Present();
 }
 
-bool Engine::quitRequested() {
-    return state().quit;
-}
-void Engine::RequestQuit() {
-    state().quit = true;
+Size2i EngineInstance::screenSize() const {
+    return backend_ ? backend_->ScreenSize() : Size2i{1136, 640};
 }
 
-Backend& Engine::backend() {
-    return *state().backend;
-}
-Random& Engine::random() {
-    return state().random;
+void EngineInstance::QueueDestroy(GameObject* object) {
+    if (object) destroyObjects_.push_back(object);
 }
 
-Size2i Engine::screenSize() {
-    return state().backend ? state().backend->ScreenSize() : Size2i{1136, 640};
+void EngineInstance::QueueDestroy(Component* component) {
+    if (component) destroyComponents_.push_back(component);
 }
 
-void Engine::QueueDestroy(GameObject* object) {
-    if (object) state().destroyObjects.push_back(object);
+void Engine::Start(std::unique_ptr<Backend> backend, EngineSettings settings) {
+    ownEngine().reset();
+    ownEngine() = std::make_unique<EngineInstance>(std::move(backend), settings);
+    ownEngine()->MakeCurrent();
 }
 
-void Engine::QueueDestroy(Component* component) {
-    if (component) state().destroyComponents.push_back(component);
+void Engine::Shutdown() {
+    ownEngine().reset();
+}
+
+bool Engine::IsStarted() {
+    return detail::g_engine && detail::g_engine->hasBackend();
+}
+
+EngineInstance* Engine::Find(uint32_t serial) {
+    if (detail::g_engine && detail::g_engine->serial() == serial) return detail::g_engine;
+    for (EngineInstance* e : liveEngines())
+        if (e->serial() == serial) return e;
+    return nullptr;
+}
+
+EngineScope::~EngineScope() {
+    if (previous_) previous_->MakeCurrent();
+}
+
+EngineInstance& Engine::MakeDetached() {
+    if (!ownEngine()) ownEngine() = std::make_unique<EngineInstance>();
+    ownEngine()->MakeCurrent();
+    return *ownEngine();
 }
 
 }  // namespace Quorvane

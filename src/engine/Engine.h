@@ -1,5 +1,9 @@
 #pragma once
-// The engine: one per process, driven by one backend, one frame at a time.
+// The engine: one instance holds everything a running game has (objects, routines, tweens,
+// scenes, time, input, random generators) and is driven by one backend, one frame at a time.
+// Code reaches the current instance through Engine's static calls (Engine::random(),
+// Time::deltaTime(), SceneManager::..., which forward to it), so two engines can live side by
+// side in one process: make one current, run its frame, make the other current.
 //
 // Frame order (RunFrame), the one place it is written down:
 //   1. time       — real seconds from the backend; game time = real time × time scale
@@ -20,13 +24,15 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "platform/Backend.h"
 
 namespace Quorvane {
 
 class GameObject;
 class Component;
-class Random;
 class Scene;
 
 // Engine-internal access to private parts of objects, components and scenes.
@@ -40,23 +46,136 @@ struct EngineSettings {
     uint64_t seed = 20261223;  // the game's random generator
 };
 
+namespace detail {
+struct EnginePartBase {
+    virtual ~EnginePartBase() = default;
+};
+template <class T>
+struct EnginePart final : EnginePartBase {
+    T value;
+};
+std::size_t NextEnginePartIndex();
+template <class T>
+std::size_t EnginePartIndex() {
+    static const std::size_t index = NextEnginePartIndex();
+    return index;
+}
+}  // namespace detail
+
+class EngineInstance {
+public:
+    // A backend may be null: an engine that runs frames without drawing, input or sound.
+    explicit EngineInstance(std::unique_ptr<Backend> backend = nullptr, EngineSettings settings = {});
+    // Destroys every scene, routine and tween of this engine (making it current meanwhile).
+    ~EngineInstance();
+    EngineInstance(const EngineInstance&) = delete;
+    EngineInstance& operator=(const EngineInstance&) = delete;
+
+    // Makes this the engine that the static calls reach.
+    void MakeCurrent();
+    bool isCurrent() const;
+    uint32_t serial() const { return registry_.serial; }
+
+    // Runs one frame (current for its duration).
+    void RunFrame();
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    bool hasBackend() const { return backend_ != nullptr; }
+    Backend& backend() { return *backend_; }
+    Random& random() { return random_; }
+    Size2i screenSize() const;
+    ObjectRegistry& registry() { return registry_; }
+    TimeState& time() { return time_; }
+
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Component* component);
+
+    // The state a subsystem keeps per engine, made on first use and destroyed with the
+    // engine (in the reverse order of first use).
+    template <class T>
+    T& Part() {
+        const std::size_t index = detail::EnginePartIndex<T>();
+        if (index < parts_.size() && parts_[index]) [[likely]]
+            return static_cast<detail::EnginePart<T>*>(parts_[index].get())->value;
+        return MakePart<T>(index);
+    }
+
+private:
+    template <class T>
+    T& MakePart(std::size_t index) {
+        auto part = std::make_unique<detail::EnginePart<T>>();
+        T& value = part->value;
+        if (index >= parts_.size()) parts_.resize(index + 1);
+        parts_[index] = std::move(part);
+        partOrder_.push_back(index);
+        return value;
+    }
+    void FlushDestroyQueue();
+    void CollectFrameComponents();
+
+    ObjectRegistry registry_;  // first member: outlives every part
+    TimeState time_;
+    std::unique_ptr<Backend> backend_;
+    Random random_;
+    bool quit_ = false;
+    std::vector<PointerEvent> events_;
+    std::vector<Handle<Component>> frameComponents_;
+    std::vector<Handle<GameObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    std::vector<std::unique_ptr<detail::EnginePartBase>> parts_;
+    std::vector<std::size_t> partOrder_;
+    EngineInstance* previous_ = nullptr;  // the engine that was current before this one's destructor ran
+};
+
+namespace detail {
+extern EngineInstance* g_engine;  // the current engine, or nullptr
+}
+
 class Engine {
 public:
+    // The process's own engine: Start makes a fresh one (ending the one before) and makes it
+    // current; Shutdown ends it.
     static void Start(std::unique_ptr<Backend> backend, EngineSettings settings = {});
-    // Destroys every scene, routine and tween; the engine can be started again.
     static void Shutdown();
+    // The current engine has a backend.
     static bool IsStarted();
 
-    static void RunFrame();
-    static bool quitRequested();
-    static void RequestQuit();
+    // The current engine; one without a backend is made if there is none, so that objects
+    // can be made before any start (tools, benchmarks).
+    static EngineInstance& current() {
+        if (detail::g_engine) [[likely]]
+            return *detail::g_engine;
+        return MakeDetached();
+    }
+    // The live engine with this serial, or nullptr.
+    static EngineInstance* Find(uint32_t serial);
 
-    static Backend& backend();
-    static Random& random();
-    static Size2i screenSize();
+    static void RunFrame() { current().RunFrame(); }
+    static bool quitRequested() { return current().quitRequested(); }
+    static void RequestQuit() { current().RequestQuit(); }
 
-    static void QueueDestroy(GameObject* object);
-    static void QueueDestroy(Component* component);
+    static Backend& backend() { return current().backend(); }
+    static Random& random() { return current().random(); }
+    static Size2i screenSize() { return current().screenSize(); }
+
+    static void QueueDestroy(GameObject* object) { current().QueueDestroy(object); }
+    static void QueueDestroy(Component* component) { current().QueueDestroy(component); }
+
+private:
+    static EngineInstance& MakeDetached();
+};
+
+// Makes an engine current for a scope and the one before current again at its end.
+class EngineScope {
+public:
+    explicit EngineScope(EngineInstance& engine) : previous_(detail::g_engine) { engine.MakeCurrent(); }
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    EngineInstance* previous_;
 };
 
 }  // namespace Quorvane

@@ -1,4 +1,5 @@
 #include "engine/Input.h"
+#include "engine/Engine.h"
 
 namespace Quorvane {
 namespace {
@@ -12,8 +13,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Engine::current().Part<State>();
 }
 
 }  // namespace

@@ -1,63 +1,52 @@
 #include "engine/Object.h"
 
-#include <vector>
+#include "engine/Engine.h"
 
 namespace Quorvane {
+namespace detail {
 namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-// Slot 0 stays empty so that a default ObjectId is null.
-struct Registry {
-    std::vector<Slot> slots{Slot{}};
-    std::vector<uint32_t> freeSlots;
-    std::size_t live = 0;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
+ObjectRegistry g_noEngine;  // serial 0: resolves nothing
 }  // namespace
+ObjectRegistry* g_registry = &g_noEngine;
 
-Object::Object() {
-    Registry& r = registry();
+ObjectRegistry* RegistryOf(uint32_t engine) {
+    EngineInstance* instance = Engine::Find(engine);
+    return instance ? &instance->registry() : nullptr;
+}
+}  // namespace detail
+
+Object::Object() : registry_(&Engine::current().registry()) {
+    ObjectRegistry& r = *registry_;
     uint32_t index;
     if (!r.freeSlots.empty()) {
         index = r.freeSlots.back();
         r.freeSlots.pop_back();
     } else {
         index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
+        r.slots.push_back(ObjectRegistry::Slot{});
     }
     r.slots[index].object = this;
-    id_ = {index, r.slots[index].generation};
+    id_ = {index, r.slots[index].generation, r.serial};
     ++r.live;
 }
 
 Object::~Object() {
-    Registry& r = registry();
-    Slot& slot = r.slots[id_.index];
+    ObjectRegistry& r = *registry_;
+    ObjectRegistry::Slot& slot = r.slots[id_.index];
     slot.object = nullptr;
     ++slot.generation;
     r.freeSlots.push_back(id_.index);
     --r.live;
 }
 
-Object* Object::Resolve(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    Registry& r = registry();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
+void Object::Renew() {
+    ObjectRegistry::Slot& slot = registry_->slots[id_.index];
+    ++slot.generation;
+    id_.generation = slot.generation;
 }
 
 std::size_t Object::LiveCount() {
-    return registry().live;
+    return detail::g_registry->live;
 }
 
 }  // namespace Quorvane

@@ -1,19 +1,49 @@
 #pragma once
 // Every engine object that the game may refer to across frames (scene objects and
 // their components) derives from Object and is reached through a Handle, which reads
-// as null once the object is destroyed. Ids are generation-checked slots, so a handle
-// never resolves to a different object that happens to reuse the memory or the slot.
+// as null once the object is destroyed. Ids are generation-checked slots of one engine's
+// registry, and name that engine, so a handle never resolves to a different object that
+// happens to reuse the memory or the slot, nor to an object of another engine.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace Quorvane {
 
 struct ObjectId {
     uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
+    uint32_t engine = 0;  // the serial of the engine whose registry holds the slot; 0: none
     constexpr bool operator==(const ObjectId&) const = default;
     constexpr bool IsNull() const { return index == 0; }
 };
+
+class Object;
+
+// The slots of one engine's objects. Slot 0 stays empty so that a default id is null.
+struct ObjectRegistry {
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    uint32_t serial = 0;
+    std::vector<Slot> slots{Slot{}};
+    std::vector<uint32_t> freeSlots;
+    std::size_t live = 0;
+
+    Object* Find(ObjectId id) const {
+        if (id.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+};
+
+namespace detail {
+// The current engine's registry (an empty one while there is no engine).
+extern ObjectRegistry* g_registry;
+// The registry of the live engine with this serial, or nullptr.
+ObjectRegistry* RegistryOf(uint32_t engine);
+}  // namespace detail
 
 class Object {
 public:
@@ -25,10 +55,24 @@ public:
     ObjectId id() const { return id_; }
 
     // The live object for an id, or nullptr once it is gone.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        ObjectRegistry* r = detail::g_registry;
+        if (r->serial != id.engine) [[unlikely]] {
+            r = detail::RegistryOf(id.engine);
+            if (!r) return nullptr;
+        }
+        return r->Find(id);
+    }
+    // Objects alive in the current engine.
     static std::size_t LiveCount();
 
+protected:
+    // Gives the object a new generation: every handle to it made so far reads null, as if
+    // it had been destroyed (a pooled object handed out again is a new object to the game).
+    void Renew();
+
 private:
+    ObjectRegistry* registry_;
     ObjectId id_;
 };
 

@@ -2,15 +2,18 @@
 
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
 
 namespace Quorvane {
 namespace {
+struct PoolsByName {
+    std::map<std::string, Handle<SpawnPool>> pools;
+};
 std::map<std::string, Handle<SpawnPool>>& pools() {
-    static std::map<std::string, Handle<SpawnPool>> p;
-    return p;
+    return Engine::current().Part<PoolsByName>().pools;
 }
 
 void Notify(GameObject* object, bool spawned) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -33,8 +34,7 @@ struct Scheduler {
 };
 
 Scheduler& scheduler() {
-    static Scheduler s;
-    return s;
+    return Engine::current().Part<Scheduler>();
 }
 
 Entry* FindEntry(uint64_t id) {
@@ -251,12 +251,18 @@ void RoutineHandle::Stop() const {
     Routines::Stop(*this);
 }
 
+namespace {
+RoutineHandle HandleFor(uint64_t id) {
+    return RoutineHandle(id, Engine::current().serial());
+}
+}  // namespace
+
 RoutineHandle Routines::StartGlobal(Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     uint64_t id = Register(h, {}, false, 0);
     Resume(id);
-    return RoutineHandle(id);
+    return HandleFor(id);
 }
 
 RoutineHandle Routines::StartOwned(Routine routine, ObjectId owner) {
@@ -269,10 +275,13 @@ RoutineHandle Routines::StartOwned(Routine routine, ObjectId owner) {
         return {};
     }
     Resume(id);
-    return RoutineHandle(id);
+    return HandleFor(id);
 }
 
 void Routines::Stop(RoutineHandle handle) {
+    EngineInstance* engine = Engine::Find(handle.engine());
+    if (!engine) return;
+    EngineScope scope(*engine);
     Kill(handle.id());
 }
 
@@ -285,6 +294,9 @@ void Routines::StopOwnedBy(ObjectId owner) {
 }
 
 bool Routines::IsRunning(RoutineHandle handle) {
+    EngineInstance* engine = Engine::Find(handle.engine());
+    if (!engine) return false;
+    EngineScope scope(*engine);
     Entry* e = FindEntry(handle.id());
     return e && !e->killed && !e->finished;
 }

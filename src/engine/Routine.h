@@ -100,15 +100,17 @@ private:
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(uint64_t id) : id_(id) {}
+    RoutineHandle(uint64_t id, uint32_t engine) : id_(id), engine_(engine) {}
     bool IsRunning() const;
     void Stop() const;
     uint64_t id() const { return id_; }
+    uint32_t engine() const { return engine_; }  // the serial of the engine that runs it
     explicit operator bool() const { return IsRunning(); }
     bool operator==(const RoutineHandle&) const = default;
 
 private:
     uint64_t id_ = 0;
+    uint32_t engine_ = 0;
 };
 
 namespace detail {

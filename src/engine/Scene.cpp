@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -27,8 +28,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Engine::current().Part<State>();
 }
 
 }  // namespace

@@ -15,27 +15,32 @@ struct TimeState {
     int targetFrameRate = 60;
 };
 
+namespace detail {
+// The current engine's clock (a resting one while there is no engine).
+extern TimeState* g_time;
+}  // namespace detail
+
 class Time {
 public:
-    static float deltaTime() { return s_.deltaTime; }                  // game seconds of this frame
-    static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }  // real seconds of this frame
-    static double time() { return s_.time; }                           // game seconds since start
-    static double unscaledTime() { return s_.unscaledTime; }           // real seconds since start
-    static int64_t frameCount() { return s_.frameCount; }
+    static float deltaTime() { return s().deltaTime; }                  // game seconds of this frame
+    static float unscaledDeltaTime() { return s().unscaledDeltaTime; }  // real seconds of this frame
+    static double time() { return s().time; }                           // game seconds since start
+    static double unscaledTime() { return s().unscaledTime; }           // real seconds since start
+    static int64_t frameCount() { return s().frameCount; }
 
-    static float timeScale() { return s_.timeScale; }
-    static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
-    static float fixedDeltaTime() { return s_.fixedDeltaTime; }
-    static void SetFixedDeltaTime(float step) { s_.fixedDeltaTime = step; }
-    static int targetFrameRate() { return s_.targetFrameRate; }  // -1: as fast as the display allows
-    static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+    static float timeScale() { return s().timeScale; }
+    static void SetTimeScale(float scale) { s().timeScale = scale < 0 ? 0 : scale; }
+    static float fixedDeltaTime() { return s().fixedDeltaTime; }
+    static void SetFixedDeltaTime(float step) { s().fixedDeltaTime = step; }
+    static int targetFrameRate() { return s().targetFrameRate; }  // -1: as fast as the display allows
+    static void SetTargetFrameRate(int fps) { s().targetFrameRate = fps; }
 
     // Engine only: start a new frame that lasted `realSeconds`.
     static void BeginFrame(double realSeconds);
     static void Reset();
 
 private:
-    static inline TimeState s_;
+    static TimeState& s() { return *detail::g_time; }
 };
 
 }  // namespace Quorvane

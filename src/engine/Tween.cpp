@@ -71,8 +71,7 @@ struct Manager {
 };
 
 Manager& manager() {
-    static Manager m;
-    return m;
+    return Engine::current().Part<Manager>();
 }
 
 TweenData* Resolve(uint32_t index, uint32_t generation) {
@@ -80,6 +79,17 @@ TweenData* Resolve(uint32_t index, uint32_t generation) {
     if (index == 0 || index >= m.slots.size()) return nullptr;
     TweenData& t = m.slots[index];
     return (t.alive && t.generation == generation) ? &t : nullptr;
+}
+
+// A handle's tween in the engine that runs it.
+TweenData* ResolveIn(uint32_t engine, uint32_t index, uint32_t generation) {
+    EngineInstance* instance = Engine::Find(engine);
+    if (!instance) return nullptr;
+    if (!instance->isCurrent()) {
+        EngineScope scope(*instance);
+        return Resolve(index, generation);
+    }
+    return Resolve(index, generation);
 }
 
 Colorable* ColorTarget(GameObject* object) {
@@ -110,7 +120,7 @@ TweenHandle Make(GameObject* target, Property property, float duration) {
     t.target = target;
     t.hasTarget = target != nullptr;
     m.active.push_back({index, generation});
-    return TweenHandle(index, generation);
+    return TweenHandle(index, generation, Engine::current().serial());
 }
 
 void Release(uint32_t index) {
@@ -304,11 +314,11 @@ bool Advance(uint32_t index, float dt) {
 }  // namespace
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-    if (TweenData* t = Resolve(index_, generation_)) t->ease = ease;
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) t->ease = ease;
     return *this;
 }
 TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
-    if (TweenData* t = Resolve(index_, generation_)) {
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) {
         t->ease = ease;
         t->overshoot = overshoot;
         t->period = period;
@@ -316,33 +326,36 @@ TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
     return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (TweenData* t = Resolve(index_, generation_)) t->delay = seconds;
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) t->delay = seconds;
     return *this;
 }
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-    if (TweenData* t = Resolve(index_, generation_)) {
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) {
         t->loops = loops == 0 ? 1 : loops;
         t->loopType = type;
     }
     return *this;
 }
 TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
-    if (TweenData* t = Resolve(index_, generation_)) t->unscaled = unscaled;
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) t->unscaled = unscaled;
     return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-    if (TweenData* t = Resolve(index_, generation_)) t->onComplete = std::move(callback);
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) t->onComplete = std::move(callback);
     return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-    if (TweenData* t = Resolve(index_, generation_)) t->onUpdate = std::move(callback);
+    if (TweenData* t = ResolveIn(engine_, index_, generation_)) t->onUpdate = std::move(callback);
     return *this;
 }
 bool TweenHandle::IsActive() const {
-    return Resolve(index_, generation_) != nullptr;
+    return ResolveIn(engine_, index_, generation_) != nullptr;
 }
 
 void TweenHandle::Kill(bool complete) const {
+    EngineInstance* instance = Engine::Find(engine_);
+    if (!instance) return;
+    EngineScope scope(*instance);
     TweenData* t = Resolve(index_, generation_);
     if (!t) return;
     if (complete) {
@@ -423,7 +436,7 @@ int Kill(GameObject* target, bool complete) {
         auto ref = m.active[i];
         TweenData* t = Resolve(ref.index, ref.generation);
         if (t && t->hasTarget && t->target == h) {
-            TweenHandle(ref.index, ref.generation).Kill(complete);
+            TweenHandle(ref.index, ref.generation, Engine::current().serial()).Kill(complete);
             ++killed;
         }
     }

@@ -21,7 +21,8 @@ enum class LoopType : uint8_t { Restart, Yoyo };
 class TweenHandle {
 public:
     TweenHandle() = default;
-    TweenHandle(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    TweenHandle(uint32_t index, uint32_t generation, uint32_t engine)
+        : index_(index), generation_(generation), engine_(engine) {}
 
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetEase(Ease ease, float overshoot, float period = 0);
@@ -39,6 +40,7 @@ public:
 private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
+    uint32_t engine_ = 0;  // the serial of the engine that runs it
 };
 
 namespace Tweens {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
@@ -17,8 +18,7 @@ struct PointerState {
 };
 
 PointerState& pointer() {
-    static PointerState p;
-    return p;
+    return Engine::current().Part<PointerState>();
 }
 
 std::function<void(Button&)>& clickObserver() {

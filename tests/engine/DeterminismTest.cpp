@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 
@@ -28,37 +29,105 @@ struct Wanderer : Component {
     }
 };
 
-uint64_t RunAndHash(uint64_t seed) {
-    auto backend = std::make_unique<HeadlessBackend>();
-    HeadlessBackend* headless = backend.get();
-    EngineSettings settings;
-    settings.seed = seed;
-    Engine::Start(std::move(backend), settings);
-    for (int i = 0; i < 5; ++i) GameObject::Create("w")->AddComponent<Wanderer>();
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
-        auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    for (int frame = 0; frame < 300; ++frame) {
-        if (frame % 50 == 10) headless->PointerDown({100, 100});
-        if (frame % 50 == 20) headless->PointerUp({100, 100});
+// One game of wanderers on an engine of its own, played a frame at a time, its frames hashed.
+class WandererRun {
+public:
+    explicit WandererRun(uint64_t seed) {
+        auto backend = std::make_unique<HeadlessBackend>();
+        headless_ = backend.get();
+        EngineSettings settings;
+        settings.seed = seed;
+        engine_ = std::make_unique<EngineInstance>(std::move(backend), settings);
+        EngineScope scope(*engine_);
+        for (int i = 0; i < 5; ++i) GameObject::Create("w")->AddComponent<Wanderer>();
+    }
+
+    void Frame() {
+        EngineScope scope(*engine_);
+        if (frame_ % 50 == 10) headless_->PointerDown({100, 100});
+        if (frame_ % 50 == 20) headless_->PointerUp({100, 100});
         Engine::RunFrame();
+        ++frame_;
         for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
             Vec3 p = root->position();
-            mix(&p, sizeof p);
+            Mix(&p, sizeof p);
             std::size_t children = root->childCount();
-            mix(&children, sizeof children);
+            Mix(&children, sizeof children);
         }
     }
-    Engine::Shutdown();
-    return hash;
+
+    uint64_t hash() const { return hash_; }
+    EngineInstance& engine() { return *engine_; }
+
+private:
+    void Mix(const void* data, std::size_t n) {
+        auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    std::unique_ptr<EngineInstance> engine_;
+    HeadlessBackend* headless_ = nullptr;
+    int frame_ = 0;
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+constexpr int kFrames = 300;
+
+uint64_t RunAlone(uint64_t seed) {
+    WandererRun run(seed);
+    for (int i = 0; i < kFrames; ++i) run.Frame();
+    return run.hash();
 }
 
 TEST(Determinism, TheSameSeedAndInputGiveTheSameFramesAndAnotherSeedDoesNot) {
-    const uint64_t first = RunAndHash(7);
-    EXPECT_EQ(first, RunAndHash(7));
-    EXPECT_NE(first, RunAndHash(8));
+    const uint64_t first = RunAlone(7);
+    EXPECT_EQ(first, RunAlone(7));
+    EXPECT_NE(first, RunAlone(8));
+}
+
+TEST(Determinism, TwoEnginesSideBySidePlayAsEachDoesAlone) {
+    const uint64_t alone7 = RunAlone(7), alone8 = RunAlone(8);
+    WandererRun a(7), b(8);
+    for (int i = 0; i < kFrames; ++i) {
+        a.Frame();
+        b.Frame();
+    }
+    EXPECT_EQ(a.hash(), alone7);
+    EXPECT_EQ(b.hash(), alone8);
+}
+
+Routine WaitForever() {
+    for (;;) co_await NextFrame();
+}
+
+TEST(Engines, HandlesNameTheirEngineAndReadNullOnceItIsGone) {
+    auto a = std::make_unique<EngineInstance>(std::make_unique<HeadlessBackend>());
+    EngineInstance b(std::make_unique<HeadlessBackend>());
+    a->MakeCurrent();
+    GameObject* inA = GameObject::Create("in a");
+    const Handle<GameObject> handleA(inA);
+    const RoutineHandle routineA = inA->StartRoutine(WaitForever());
+    const TweenHandle tweenA = Tweens::MoveX(inA, 10, 1);
+    b.MakeCurrent();
+    GameObject* inB = GameObject::Create("in b");  // the same slot and generation in its own registry
+    ASSERT_EQ(inB->id().index, inA->id().index);
+    ASSERT_EQ(inB->id().generation, inA->id().generation);
+    const Handle<GameObject> handleB(inB);
+
+    // With b current, a's handles still reach a's objects, never b's.
+    EXPECT_EQ(handleA.Get(), inA);
+    EXPECT_EQ(handleB.Get(), inB);
+    EXPECT_TRUE(routineA.IsRunning());
+    EXPECT_TRUE(tweenA.IsActive());
+    EXPECT_EQ(Routines::Count(), 0u);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    EXPECT_EQ(Object::LiveCount(), 1u);
+
+    a.reset();
+    EXPECT_TRUE(b.isCurrent());
+    EXPECT_EQ(handleA.Get(), nullptr);
+    EXPECT_FALSE(routineA.IsRunning());
+    EXPECT_FALSE(tweenA.IsActive());
+    EXPECT_EQ(handleB.Get(), inB);
 }
 
 }  // namespace

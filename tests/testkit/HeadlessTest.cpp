@@ -19,6 +19,7 @@ void HeadlessTest::SetUp() {
     EngineSettings settings;
     settings.seed = seed;
     Engine::Start(std::move(backend), settings);
+    engine_ = &Engine::current();
     FrameworkHooks::Install();
     Debug::ResetForTesting();
     // Errors from the engine and the game both arrive here, through the log facade.
@@ -37,6 +38,7 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() {
     Engine::Shutdown();
+    engine_ = nullptr;
     EngineLog::SetSink(nullptr);
     Debug::SetConsoleSink(nullptr);
     Debug::ResetForTesting();
@@ -48,7 +50,7 @@ void HeadlessTest::TearDown() {
 }
 
 void HeadlessTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) Engine::RunFrame();
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
 }
 
 void HeadlessTest::StepSeconds(double seconds) {

@@ -1,5 +1,5 @@
 #pragma once
-// The harness every scene test uses: an engine on the headless backend with a fixed
+// The harness every scene test uses: a fresh engine on the headless backend with a fixed
 // 1/60 s frame, the source tree's content folder, a throw-away user data folder, and
 // helpers to step frames and inject pointer input.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "engine/Math.h"
 
 namespace Quorvane::Testing {
@@ -19,6 +20,8 @@ protected:
     void TearDown() override;
 
     HeadlessBackend& backend() { return *backend_; }
+    // This test's own engine, made in SetUp and ended in TearDown.
+    EngineInstance& engine() { return *engine_; }
     void Step(int frames = 1);
     // Steps frames until `seconds` of real time have passed on the fixed step.
     void StepSeconds(double seconds);
@@ -39,6 +42,7 @@ protected:
 
 private:
     HeadlessBackend* backend_ = nullptr;
+    EngineInstance* engine_ = nullptr;
     std::vector<std::string> errors_;
     std::filesystem::path userData_;
 };
