@@ -1,5 +1,10 @@
-// One engine frame with 200 live objects, 50 running routines and 50 tweens, on the
-// headless backend. Reports heap allocations per frame once the scene has settled.
+// One engine frame on the headless backend, without drawing. Reports heap allocations per frame
+// once the scene has settled.
+//   BM_EngineFrame                    200 live objects, each with an Update; 50 running routines
+//                                     and 50 tweens
+//   BM_EngineFrame_2000Objects50Busy  2 000 live objects (a board of cells with a picture each),
+//                                     of which 50 have an Update; nothing else runs. The cost
+//                                     should follow the 50, not the 2 000.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -58,5 +63,33 @@ void BM_EngineFrame(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+struct Idle : Component {
+    int frames = 0;
+};
+
+void BM_EngineFrame_2000Objects50Busy(benchmark::State& state) {
+    Engine::Start(std::make_unique<HeadlessBackend>());
+    GameObject* board = GameObject::Create("board");
+    for (int i = 0; i < 1999; ++i) {
+        GameObject* cell = GameObject::Create(
+            "cell", i < 1000 ? board : board->GetChild(static_cast<std::size_t>(i % 1000)));
+        cell->AddComponent<SpriteRenderer>()->sprite = "Tile";
+        cell->AddComponent<Idle>();
+        if (i % 40 == 0) cell->AddComponent<Spinner>();
+    }
+    for (int i = 0; i < 120; ++i) Engine::RunFrame();
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        Engine::RunFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["objects"] = static_cast<double>(Object::LiveCount());
+    Engine::Shutdown();
+}
+BENCHMARK(BM_EngineFrame_2000Objects50Busy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
