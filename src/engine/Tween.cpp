@@ -34,7 +34,6 @@ struct TweenData {
     bool started = false;
     bool hasTarget = false;
     bool unscaled = false;
-    bool fresh = false;  // made during the tween phase: first step next frame
     Property property = Property::Value;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
@@ -63,7 +62,6 @@ struct Manager {
         uint32_t index, generation;
     };
     std::vector<Ref> active;  // in the order made
-    bool stepping = false;
     Manager() {
         slots.reserve(256);
         active.reserve(256);
@@ -114,7 +112,6 @@ TweenHandle Make(GameObject* target, Property property, float duration) {
     t = TweenData{};
     t.generation = generation;
     t.alive = true;
-    t.fresh = m.stepping;
     t.property = property;
     t.duration = duration < 0 ? 0 : duration;
     t.target = target;
@@ -248,9 +245,30 @@ void Apply(TweenData& t, GameObject* go, float progress) {
             if (Colorable* c = ColorTarget(go)) c->SetColor(Color::Lerp(t.colorFrom, t.colorTo, e));
             break;
         case Property::Value:
-            if (t.setter) t.setter(t.from.x + (t.to.x - t.from.x) * e);
-            break;
+            break;  // the setter is a call out: see CallSetter
     }
+}
+
+// Runs one of the tween's callbacks without holding on to its slot: the callback may start
+// tweens (the slot list grows and moves) or kill its own tween (the slot is cleared or reused).
+// The callback is moved out for the call and put back while the tween lives on and nobody
+// gave it another one meanwhile. False once the tween is gone.
+template <class Callback, class... Args>
+bool CallOut(uint32_t index, uint32_t generation, Callback TweenData::*member, Args... args) {
+    Callback callback = std::move(manager().slots[index].*member);
+    manager().slots[index].*member = nullptr;
+    if (callback) callback(args...);
+    TweenData* t = Resolve(index, generation);
+    if (!t) return false;
+    if (!(t->*member)) t->*member = std::move(callback);
+    return true;
+}
+
+bool CallSetter(uint32_t index, uint32_t generation, float progress) {
+    const TweenData& t = manager().slots[index];
+    if (t.property != Property::Value || !t.setter) return true;
+    const float e = Evaluate(t.ease, progress, t.overshoot, t.period);
+    return CallOut(index, generation, &TweenData::setter, t.from.x + (t.to.x - t.from.x) * e);
 }
 
 // Advances one tween; returns false once it has finished or lost its target.
@@ -294,16 +312,13 @@ bool Advance(uint32_t index, float dt) {
         break;
     }
     const uint32_t generation = t->generation;
-    if (go || !t->hasTarget) Apply(*t, go, progress);
-    if (t->onUpdate) {
-        auto callback = t->onUpdate;  // the callback may kill or make tweens
-        callback();
-        t = Resolve(index, generation);
-        if (!t) return false;
+    if (go || !t->hasTarget) {
+        Apply(*t, go, progress);
+        if (!CallSetter(index, generation, progress)) return false;
     }
+    if (!CallOut(index, generation, &TweenData::onUpdate)) return false;
     if (finished) {
-        auto callback = std::move(t->onComplete);
-        t->onComplete = nullptr;
+        auto callback = std::move(manager().slots[index].onComplete);
         Release(index);
         if (callback) callback();
         return false;
@@ -364,6 +379,8 @@ void TweenHandle::Kill(bool complete) const {
             if (!t->started && go) CaptureStart(*t, go);
             const bool endsReversed = t->loopType == LoopType::Yoyo && t->loops > 0 && t->loops % 2 == 0;
             Apply(*t, go, endsReversed ? 0.0f : 1.0f);
+            if (!CallSetter(index_, generation_, endsReversed ? 0.0f : 1.0f)) return;
+            t = Resolve(index_, generation_);
         }
         auto callback = std::move(t->onComplete);
         Release(index_);
@@ -452,20 +469,16 @@ std::size_t ActiveCount() {
 
 void Step() {
     Manager& m = manager();
-    m.stepping = true;
+    // Tweens started during this pass (from a callback) sit past `count`: they take their
+    // first step next frame, as one started between frames does.
     const std::size_t count = m.active.size();
     for (std::size_t i = 0; i < count; ++i) {
         const auto ref = m.active[i];
         TweenData* t = Resolve(ref.index, ref.generation);
         if (!t) continue;
-        if (t->fresh) {
-            t->fresh = false;
-            continue;
-        }
         const float dt = t->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
         if (!Advance(ref.index, dt) && Resolve(ref.index, ref.generation)) Release(ref.index);
     }
-    m.stepping = false;
     // drop the finished ones, keeping the order of the rest
     std::size_t out = 0;
     for (std::size_t i = 0; i < m.active.size(); ++i) {

@@ -104,6 +104,59 @@ TEST_F(TweenTest, AShakeMovesAroundItsStartAndReturnsThere) {
     EXPECT_EQ(box->localPosition(), (Vec3{5, 5}));
 }
 
+// Hundreds of tweens started from a setter grow the tween list while the setter runs: the
+// stepping tween and the setter's own captures must come through whole (ASan sees it when not).
+TEST_F(TweenTest, ASetterThatStartsHundredsOfTweensOrKillsItsOwnLeavesTheStepperWhole) {
+    int steps = 0;
+    float last = -1;
+    Tweens::Value(0, 1, 0.1f, [&steps, &last](float v) {
+        for (int i = 0; i < 300; ++i) Tweens::Value(0, 1, 1, [](float) {});
+        ++steps;
+        last = v;
+    }).SetEase(Ease::Linear).OnUpdate([] { Tweens::Value(0, 1, 1, [](float) {}); });
+    TweenHandle self;
+    int selfSteps = 0;
+    self = Tweens::Value(0, 1, 1, [&self, &selfSteps](float) {
+        ++selfSteps;
+        self.Kill();
+    });
+    Step(6);
+    EXPECT_EQ(steps, 6);
+    EXPECT_FLOAT_EQ(last, 1);
+    EXPECT_EQ(selfSteps, 1);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 6u * 301u);
+}
+
+// A tween started from any tween callback moves on the next frame, as one started between
+// frames does, never a frame later.
+TEST_F(TweenTest, ATweenStartedInACallbackMovesOnTheNextFrameLikeOneStartedBetweenFrames) {
+    enum class From { Complete, Update, Setter };
+    for (From from : {From::Complete, From::Update, From::Setter}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        GameObject* chained = GameObject::Create("chained");
+        GameObject* between = GameObject::Create("between");
+        bool started = false;
+        auto start = [&] {
+            if (started) return;
+            started = true;
+            Tweens::MoveX(chained, 60, 1).SetEase(Ease::Linear);
+        };
+        TweenHandle first = Tweens::Value(0, 1, 0, [&](float) {
+            if (from == From::Setter) start();
+        });
+        if (from == From::Complete) first.OnComplete(start);
+        if (from == From::Update) first.OnUpdate(start);
+        Step();
+        ASSERT_TRUE(started);
+        EXPECT_FLOAT_EQ(chained->position().x, 0);
+        Tweens::MoveX(between, 60, 1).SetEase(Ease::Linear);
+        Step();
+        EXPECT_NEAR(chained->position().x, 1, 1e-4);
+        EXPECT_NEAR(between->position().x, 1, 1e-4);
+    }
+}
+
 TEST(Easing, EachCurveStartsAtZeroEndsAtOneAndHasItsShape) {
     for (Ease e : {Ease::Linear, Ease::OutBack, Ease::InBack, Ease::InCirc, Ease::OutCubic, Ease::OutExpo}) {
         EXPECT_FLOAT_EQ(Evaluate(e, 0), 0);
