@@ -46,6 +46,7 @@ struct TweenData {
     Color colorFrom, colorTo;
     // shake
     float strength = 0, randomness = 90;
+    Vec3 shakeAxes{1, 1, 0};  // what each axis takes of the offset
     int vibrato = 10;
     bool snapping = false, fadeOut = true;
     int shakeSegment = -1;
@@ -183,8 +184,8 @@ Vec3 ShakeOffset(TweenData& t, float progress) {
             float magnitude = t.strength;
             if (t.fadeOut)
                 magnitude *= 1.0f - static_cast<float>(t.shakeSegment) / static_cast<float>(segments);
-            t.shakeTo = {std::cos(t.shakeAngle * kDegToRad) * magnitude,
-                         std::sin(t.shakeAngle * kDegToRad) * magnitude, 0};
+            t.shakeTo = {std::cos(t.shakeAngle * kDegToRad) * magnitude * t.shakeAxes.x,
+                         std::sin(t.shakeAngle * kDegToRad) * magnitude * t.shakeAxes.y, 0};
         }
     }
     const float local = progress * static_cast<float>(segments) - static_cast<float>(segment);
@@ -442,6 +443,15 @@ TweenHandle ShakePosition(GameObject* target, float duration, float strength, in
     t.randomness = std::clamp(randomness, 0.0f, 180.0f);
     t.snapping = snapping;
     t.fadeOut = fadeOut;
+    return h;
+}
+
+TweenHandle ShakePosition(GameObject* target, float duration, Vec3 strength, int vibrato, float randomness,
+                          bool snapping, bool fadeOut) {
+    const float largest = std::max(std::abs(strength.x), std::abs(strength.y));
+    TweenHandle h = ShakePosition(target, duration, largest, vibrato, randomness, snapping, fadeOut);
+    TweenData& t = manager().slots[manager().active.back().index];
+    if (largest > 0) t.shakeAxes = {strength.x / largest, strength.y / largest, 0};
     return h;
 }
 

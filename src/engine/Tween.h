@@ -65,6 +65,10 @@ TweenHandle Value(float from, float to, float duration, std::function<void(float
 // vibrato: direction changes per second; randomness: 0..180 degrees of spread.
 TweenHandle ShakePosition(GameObject* target, float duration, float strength, int vibrato = 10,
                           float randomness = 90, bool snapping = false, bool fadeOut = true);
+// The same with a strength per axis: (30, 0, 0) shakes along x only, the way a refused button
+// shakes its head.
+TweenHandle ShakePosition(GameObject* target, float duration, Vec3 strength, int vibrato = 10,
+                          float randomness = 90, bool snapping = false, bool fadeOut = true);
 
 // Kills every tween of the object.
 int Kill(GameObject* target, bool complete = false);

@@ -157,6 +157,21 @@ TEST_F(TweenTest, ATweenStartedInACallbackMovesOnTheNextFrameLikeOneStartedBetwe
     }
 }
 
+TEST_F(TweenTest, AShakeWithStrengthOnOneAxisMovesAlongThatAxisOnly) {
+    GameObject* box = GameObject::Create("box");
+    box->SetLocalPosition({5, 5});
+    Tweens::ShakePosition(box, 0.5f, Vec3{30, 0, 0}, 30, 0, true, true);
+    float farthest = 0;
+    for (int i = 0; i < 31; ++i) {
+        Step();
+        EXPECT_FLOAT_EQ(box->localPosition().y, 5);
+        EXPECT_LE(std::abs(box->localPosition().x - 5), 30.01f);
+        farthest = std::max(farthest, std::abs(box->localPosition().x - 5));
+    }
+    EXPECT_GT(farthest, 10.0f);
+    EXPECT_EQ(box->localPosition(), (Vec3{5, 5}));
+}
+
 TEST(Easing, EachCurveStartsAtZeroEndsAtOneAndHasItsShape) {
     for (Ease e : {Ease::Linear, Ease::OutBack, Ease::InBack, Ease::InCirc, Ease::OutCubic, Ease::OutExpo}) {
         EXPECT_FLOAT_EQ(Evaluate(e, 0), 0);

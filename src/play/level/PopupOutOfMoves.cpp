@@ -36,7 +36,7 @@ void PopupOutOfMoves::OnClickAddMoves() {
     }
     // Not enough coins: the button shakes and the offer stays open.
     if (Button* button = btnAddMoves.Get())
-        Tweens::ShakePosition(button->gameObject(), 0.5f, 30.0f, 30, 0.0f, true, true);
+        Tweens::ShakePosition(button->gameObject(), 0.5f, Vec3{30, 0, 0}, 30, 0.0f, true, true);
 }
 
 Routine PopupOutOfMoves::ProcessAddMoves() {

@@ -218,8 +218,18 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
     Swap({2, 0}, {3, 0});
     ASSERT_TRUE(StepUntil([&] { return Shown<PopupOutOfMoves>() != nullptr; }, 600));
     Step(2);
+    const Handle<GameObject> button(Shown<PopupOutOfMoves>()->btnAddMoves->gameObject());
+    const Vec3 rest = button->localPosition();
     Press(Shown<PopupOutOfMoves>()->btnAddMoves);
-    StepSeconds(1.2);
+    // A refused offer shakes its button from side to side, never up and down.
+    float sideways = 0;
+    for (int frame = 0; frame < 72 && button; ++frame) {
+        Step();
+        if (!button) break;
+        EXPECT_FLOAT_EQ(button->localPosition().y, rest.y) << "frame " << frame;
+        sideways = std::max(sideways, std::abs(button->localPosition().x - rest.x));
+    }
+    EXPECT_EQ(sideways > 1, !GetParam().granted);
     if (GetParam().granted) {
         EXPECT_EQ(Shown<PopupOutOfMoves>(), nullptr);
         EXPECT_TRUE(manager().isRunning);
