@@ -11,10 +11,12 @@
 // The manager's object is the parent of every popup it makes, so their order among its children
 // is their drawing order: the last child is on top, and Show moves a popup there. Each popup
 // class exists at most once; the registry (dicPopups) maps its class name to it. A class can be
-// made only when its name is among the manager's popup names (fixed when the manager is created)
-// and an object template of that name exists; otherwise "<name>에 해당하는 프리팹이 없습니다" is
-// logged and nothing is returned. The framework's own templates (the message box and the shop)
-// are registered when the manager is created, unless content registered its own first.
+// made from the object template that the game's template registry names for it (the registry
+// installs itself as the PopupTemplateSource and logs "<name>에 해당하는 프리팹이 없습니다" for a
+// name it does not know); before a registry is installed, only a name among the manager's popup
+// names with an object template of that name. Otherwise the error is logged and nothing is
+// returned. The framework's own templates (the message box and the shop) are registered when
+// the manager is created, unless content registered its own first.
 //
 // Main thread only. Pointers returned are for immediate use; keep Handle<P> across frames.
 #include <cstdint>
@@ -33,6 +35,22 @@
 #include "framework/TypeName.h"
 
 namespace Quorvane {
+
+// Where the popup managers find the object template of a popup: a function from the popup's key
+// (its class name) to a template name, "" when there is none (the function says why). Installed
+// by the game's template registry; empty until then. Main thread only.
+class PopupTemplateSource {
+public:
+    using Fn = std::function<std::string(const std::string& strKey_)>;
+    static void Set(Fn fn_) { fn() = std::move(fn_); }
+    static const Fn& Get() { return fn(); }
+
+private:
+    static Fn& fn() {
+        static Fn source;
+        return source;
+    }
+};
 
 template <class T, class POPUP_TYPE_BASE>
 class PopupSingletonForSceneObject : public SingletonForSceneObject<T>, public PopupRegistry {
@@ -165,12 +183,19 @@ B* PopupSingletonForSceneObject<T, B>::Get(const std::string& strClass_) {
 
 template <class T, class B>
 B* PopupSingletonForSceneObject<T, B>::CreatePopup(const std::string& strKey_) {
-    if (!IsPopupName(strKey_) || !Templates::Has(strKey_)) {
-        Debug::LogError(strKey_ + "에 해당하는 프리팹이 없습니다");
+    std::string templateName = strKey_;
+    if (const PopupTemplateSource::Fn& source = PopupTemplateSource::Get()) {
+        templateName = source(strKey_);
+        if (templateName.empty()) return nullptr;  // the source has said why
+    } else if (!IsPopupName(strKey_)) {
+        templateName.clear();
+    }
+    if (templateName.empty() || !Templates::Has(templateName)) {
+        Debug::LogError((templateName.empty() ? strKey_ : templateName) + "에 해당하는 프리팹이 없습니다");
         return nullptr;
     }
     // The clone keeps the template's local position; popups sit at the manager's scale.
-    GameObject* clone = Templates::Instantiate(strKey_, this->gameObject());
+    GameObject* clone = Templates::Instantiate(templateName, this->gameObject());
     if (!clone) return nullptr;
     const Vec3 position = clone->localPosition();
     B* popup = nullptr;

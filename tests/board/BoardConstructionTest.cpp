@@ -23,6 +23,8 @@
 #include "engine/GameObject.h"
 #include "engine/Pool.h"
 #include "engine/Resources.h"
+#include "engine/Templates.h"
+#include "framework/PopupManager.h"
 
 namespace Quorvane::BoardTesting {
 namespace {
@@ -224,6 +226,40 @@ TEST_F(RegistryTest, ResourceManagerKnowsItsSixtyFourNamesByPosition) {
     GameObject* chip = resources->Instantiate("ChipRed");
     ASSERT_NE(chip, nullptr);
     EXPECT_NE(chip->GetComponent<ColorChip>(), nullptr);
+}
+
+// Popups under names of their own, as the game's are.
+struct PopupGamePlay : AbstractPopup {};
+struct PopupTutorial : AbstractPopup {};
+
+TEST_F(RegistryTest, PopupsAreMadeFromTheTemplatesTheRegistryNamesAndFromNoOther) {
+    struct Uninstall {
+        ~Uninstall() { PopupTemplateSource::Set(nullptr); }
+    } uninstall;
+    ResourceManager::InstallAsPopupSource();
+    ResourceManager* resources = ResourceManager::Instance();
+    // Content puts a template of its own in the dialog's place.
+    Templates::Register("GamePlayDialog", [](GameObject& root) { root.AddComponent<PopupGamePlay>(); });
+    Templates::Register("PopupTutorial", [](GameObject& root) { root.AddComponent<PopupTutorial>(); });
+    resources->arrResouce[static_cast<size_t>(resources->_dicResource.at("PopupGamePlay"))] = "GamePlayDialog";
+
+    PopupManager* manager = PopupManager::Instance();
+    AbstractPopup* dialog = manager->Show<PopupGamePlay>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->assetName, "PopupGamePlay");
+    EXPECT_EQ(dialog->gameObject()->parent(), manager->gameObject());
+    EXPECT_TRUE(errors().empty());
+
+    // A template of a popup's name that the registry does not know makes no popup.
+    EXPECT_EQ(manager->Show<PopupTutorial>(), nullptr);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "PopupTutorial에 해당하는 프리팹이 없습니다");
+    // Nor does a popup name whose place the configuration left empty.
+    resources->arrResouce[static_cast<size_t>(resources->_dicResource.at("PopupGameFail"))] = "";
+    EXPECT_EQ(manager->Show("PopupGameFail"), nullptr);
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_EQ(errors()[1], "PopupGameFail에 해당하는 프리팹이 없습니다");
+    EXPECT_EQ(manager->popups().size(), 1u);
 }
 
 TEST_F(RegistryTest, TemplateStorageMakesACopyOfEachKindAndRemembersPositionedCopies) {

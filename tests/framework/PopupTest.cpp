@@ -49,6 +49,7 @@ protected:
         // Popups draw above everything else, as the game's start-up defines it.
         SortingLayers::Define({"Board", "UI", PopupTemplates::SORTING_LAYER});
         Templates::Clear();
+        PopupTemplateSource::Set(nullptr);  // the manager's own names and the templates below
         Templates::Register("PopupGameClear", [](GameObject& root) {
             PopupTemplates::AddDim(root);
             root.SetLocalPosition({30, -20, 5});

@@ -2,6 +2,7 @@
 
 #include "engine/Templates.h"
 #include "framework/Debug.h"
+#include "framework/PopupManager.h"
 
 namespace Quorvane {
 
@@ -26,6 +27,10 @@ std::string ResourceManager::Get(std::string_view strClass_) const {
 GameObject* ResourceManager::Instantiate(std::string_view strClass_, GameObject* parent) const {
     const std::string name = Get(strClass_);
     return name.empty() ? nullptr : Templates::Instantiate(name, parent);
+}
+
+void ResourceManager::InstallAsPopupSource() {
+    PopupTemplateSource::Set([](const std::string& strKey_) { return Instance()->Get(strKey_); });
 }
 
 }  // namespace Quorvane

@@ -101,6 +101,10 @@ public:
     }
     // A new copy of that template, or null.
     GameObject* Instantiate(std::string_view strClass_, GameObject* parent = nullptr) const;
+
+    // Makes the popup managers take their templates from this registry (the instance of the
+    // moment, made on demand), so that a popup is made only under one of the registry's names.
+    static void InstallAsPopupSource();
 };
 
 }  // namespace Quorvane

@@ -2,6 +2,7 @@
 
 #include "board/BoardHandler.h"
 #include "board/assets/BoardTemplates.h"
+#include "board/assets/ResourceManager.h"
 #include "board/assets/TemplateStorage.h"
 #include "content/NetworkLoading.h"
 #include "engine/Camera.h"
@@ -67,6 +68,8 @@ void Build(Scene&) {
     RegisterTemplates();
     // An animated popup covers the screen against touches while it shows or hides.
     NetworkLoading::InstallAsPopupBlocker();
+    // Popups are made from the templates the registry names.
+    ResourceManager::InstallAsPopupSource();
 
     GameObject* root = GameObject::Create(Game::sceneName);
     auto* game = root->AddComponent<Game>();
