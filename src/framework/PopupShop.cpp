@@ -1,5 +1,7 @@
 #include "framework/PopupShop.h"
 
+#include "framework/SoundManager.h"
+
 namespace Quorvane {
 
 void PopupShop::QuorvaneAwake() {
@@ -8,7 +10,9 @@ void PopupShop::QuorvaneAwake() {
     for (const Handle<Button>& button : {buttonApply, buttonCancel})
         if (Button* b = button.Get())
             b->AddListener([self] {
-                if (self) self->Hide();
+                if (!self) return;
+                SoundManager::Instance()->effect()->Play(SoundName::button);
+                self->Hide();
             });
 }
 

@@ -527,6 +527,7 @@ TEST_F(PopupTest, TheShopCountsAsShownOnceItsShowAnimationHasPlayedThrough) {
     int hid = 0;
     shop->delegateOnHide = [&] { ++hid; };
     shop->buttonCancel->Click();
+    EXPECT_EQ(sounds, (std::vector<std::string>{"pt_sfx_common_button"}));
     EXPECT_FALSE(shop->bNowShow);
     Step(12);  // 0.2 s
     EXPECT_EQ(hid, 0);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "play/level/IngamePopupParts.h"
 #include "play/level/LevelSceneLink.h"
 
 namespace Quorvane {
@@ -21,10 +22,12 @@ void PopupGamePlay::Start() {
 }
 
 void PopupGamePlay::OnClickPlay() {
+    IngamePopupParts::PlayButtonSound();
     Hide();
 }
 
 void PopupGamePlay::OnClickCancel() {
+    IngamePopupParts::PlayButtonSound();
     Hide();
 }
 

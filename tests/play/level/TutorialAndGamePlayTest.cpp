@@ -160,7 +160,10 @@ TEST_F(TutorialTest, TheLevelStartDialogNamesThePlayersLevelAndEitherButtonClose
         ASSERT_TRUE(popup);
         Step();
         EXPECT_EQ(popup->txtTitle->GetText(), "Level 7");
+        const std::size_t before = effects.size();
         Press((*popup).*button);
+        ASSERT_EQ(effects.size(), before + 1);
+        EXPECT_EQ(effects.back().name, "pt_sfx_common_button");
         Step();
         EXPECT_FALSE(popup) << "hidden and destroyed";
         EXPECT_FALSE(PopupManager::Instance()->IsShow<PopupGamePlay>());
