@@ -14,6 +14,11 @@ void Report(DocumentProblems* problems, int32_t index, std::string message) {
     problems->Report({kField, index >= 0 ? "goal" : "", index, -1, -1, std::move(message)});
 }
 
+void Warn(DocumentProblems* problems, int32_t index, std::string message) {
+    if (!problems) return;
+    problems->Warn({kField, "goal", index, -1, -1, std::move(message)});
+}
+
 }  // namespace
 
 std::vector<LevelGoal> ParseClearCondition(std::string_view text, DocumentProblems* problems) {
@@ -31,27 +36,34 @@ std::vector<LevelGoal> ParseClearCondition(std::string_view text, DocumentProble
             continue;
         }
         const auto parts = LevelText::Split(piece, ':');
-        if (parts.size() != 2) {
+        if (problems && parts.size() != 2) {
             Report(problems, index, LevelText::Quote(piece) + " is not CODE:COUNT");
         }
+        // An unknown code is a goal of None, which nothing counts down: the level cannot be cleared.
         const auto known = FindBoardIngredientByGoalCode(parts[0]);
-        if (!known) Report(problems, index, "unknown goal code " + LevelText::Quote(parts[0]));
+        if (!known && problems) {
+            Warn(problems, index,
+                 "unknown goal code " + LevelText::Quote(parts[0]) +
+                     "; read as None, a goal nothing counts down, so the level cannot be cleared");
+        }
         const BoardIngredient type = known.value_or(BoardIngredient::None);
 
         const std::string_view countText = parts.size() > 1 ? parts[1] : std::string_view();
         const auto count = LevelText::ParseNumber(countText);
-        if (parts.size() == 2 && !count) {
-            Report(problems, index, "count " + LevelText::Quote(countText) + " is not a number");
-        } else if (count && *count < 1) {
-            Report(
-                problems, index,
-                "count " + std::to_string(*count) + " of " + std::string(parts[0]) + " must be at least 1");
+        if (problems && parts.size() == 2 && !count) {
+            Warn(problems, index,
+                 "count " + LevelText::Quote(countText) + " is not a number; read as 0, a goal met from the start");
+        } else if (problems && count && *count < 1) {
+            Warn(problems, index,
+                 "count " + std::to_string(*count) + " of " + std::string(parts[0]) +
+                     " is below 1; the goal is met from the start");
         }
 
         const bool repeated = std::any_of(
             goals.begin(), goals.end(), [type](const LevelGoal& goal) { return goal.conditionType == type; });
         if (repeated) {
-            Report(problems, index,
+            if (problems)
+                Report(problems, index,
                    std::string(ToString(type)) + " (" + std::string(parts[0]) +
                        ") is already a goal of this level");
             continue;

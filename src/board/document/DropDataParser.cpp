@@ -21,6 +21,11 @@ void Report(DocumentProblems* problems, int32_t index, std::string message) {
     problems->Report({kField, index >= 0 ? "item" : "", index, -1, -1, std::move(message)});
 }
 
+void Warn(DocumentProblems* problems, int32_t index, std::string message) {
+    if (!problems) return;
+    problems->Warn({kField, "item", index, -1, -1, std::move(message)});
+}
+
 }  // namespace
 
 DropData ParseDropData(std::string_view text, DocumentProblems* problems) {
@@ -38,9 +43,10 @@ DropData ParseDropData(std::string_view text, DocumentProblems* problems) {
     for (size_t i = 0; i < items.size() && i < kDropDataItemCount; ++i) {
         const auto number = LevelText::ParseNumber(items[i]);
         if (!number) {
-            Report(problems, static_cast<int32_t>(i),
-                   std::string(ItemMeaning(i)) + " " + LevelText::Quote(items[i]) + " is not a number");
-        } else if (*number < 0) {
+            if (problems)
+                Warn(problems, static_cast<int32_t>(i),
+                     std::string(ItemMeaning(i)) + " " + LevelText::Quote(items[i]) + " is not a number; read as 0");
+        } else if (*number < 0 && problems) {
             Report(problems, static_cast<int32_t>(i),
                    std::string(ItemMeaning(i)) + " " + std::to_string(*number) + " is negative");
         }

@@ -67,31 +67,50 @@ std::optional<LevelDocumentError> CheckField(const nlohmann::json& document, con
 
 }  // namespace
 
-LevelDocumentResult ParseLevelDocument(std::string_view jsonText) {
+namespace {
+
+// Checks the fields of a parsed JSON value and maps them into `info`; false when it cannot.
+bool ReadJsonValue(const nlohmann::json& document, PacketGameInfo& info, DocumentProblems& problems) {
+    if (!document.is_object()) {
+        problems.Report(
+            {"document", "", -1, -1, -1, std::string("must be one JSON object, not ") + document.type_name()});
+        return false;
+    }
+    bool fieldsOk = true;
+    for (const FieldRule& rule : kFields) {
+        if (auto error = CheckField(document, rule)) {
+            problems.Report(std::move(*error));
+            fieldsOk = false;
+        }
+    }
+    if (!fieldsOk) return false;
+    // Every present field has its type and range now, so the mapping cannot throw.
+    info = document.get<PacketGameInfo>();
+    return true;
+}
+
+// Reads the JSON text into `info`, reporting what is wrong with the JSON and its fields; false when
+// there is no record to read further.
+bool ReadJson(std::string_view jsonText, PacketGameInfo& info, DocumentProblems& problems) {
+    nlohmann::json document;
     try {
-        return ParseLevelDocumentJson(nlohmann::json::parse(jsonText.begin(), jsonText.end()));
+        document = nlohmann::json::parse(jsonText.begin(), jsonText.end());
     } catch (const nlohmann::json::parse_error& e) {
-        return LevelDocumentError{"document", "", -1, -1, -1, std::string("not valid JSON: ") + e.what()};
+        problems.Report({"document", "", -1, -1, -1, std::string("not valid JSON: ") + e.what()});
+        return false;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // Nothing else is expected; a level must still never start from a half-read document.
-        return LevelDocumentError{"document", "", -1, -1, -1, std::string("could not be read: ") + e.what()};
+        problems.Report({"document", "", -1, -1, -1, std::string("could not be read: ") + e.what()});
+        return false;
     }
+    return ReadJsonValue(document, info, problems);
 }
 
-LevelDocumentResult ParseLevelDocumentJson(const nlohmann::json& document) {
-    if (!document.is_object()) {
-        return LevelDocumentError{
-            "document", "", -1, -1, -1, std::string("must be one JSON object, not ") + document.type_name()};
-    }
-    for (const FieldRule& rule : kFields) {
-        if (auto error = CheckField(document, rule)) return std::move(*error);
-    }
-    // Every present field has its type and range now, so the mapping cannot throw.
-    return ParseLevelDocument(document.get<PacketGameInfo>());
-}
+}  // namespace
 
-LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info) {
-    DocumentProblems problems;
+ParsedLevelDocument ReadLevelDocument(const PacketGameInfo& info, DocumentProblems& problems) {
     ParsedLevelDocument parsed;
     parsed.info = info;
     if (info.move_cnt < 1) {
@@ -103,9 +122,38 @@ LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info) {
     parsed.board = ParseBoardData(info.board_data, &problems);
     parsed.system = ParseSystemData(info.system_data, &problems);
     parsed.biscuits = ParseMissionData(info.mission_data, &problems);
+    // The rules between the fields need fields that read well.
     if (!problems.HasError()) CheckLevelDocument(parsed, problems);
+    parsed.warnings = problems.Warnings();
+    return parsed;
+}
+
+LevelDocumentResult ParseLevelDocument(std::string_view jsonText) {
+    DocumentProblems problems;
+    PacketGameInfo info;
+    if (!ReadJson(jsonText, info, problems)) return *problems.First();
+    return ParseLevelDocument(info);
+}
+
+LevelDocumentResult ParseLevelDocumentJson(const nlohmann::json& document) {
+    DocumentProblems problems;
+    PacketGameInfo info;
+    if (!ReadJsonValue(document, info, problems)) return *problems.First();
+    return ParseLevelDocument(info);
+}
+
+LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info) {
+    DocumentProblems problems;
+    ParsedLevelDocument parsed = ReadLevelDocument(info, problems);
     if (problems.HasError()) return *problems.First();
     return parsed;
+}
+
+LevelDocumentReview ReviewLevelDocument(std::string_view jsonText) {
+    DocumentProblems problems;
+    PacketGameInfo info;
+    if (ReadJson(jsonText, info, problems)) ReadLevelDocument(info, problems);
+    return {problems.Errors(), problems.Warnings(), problems.ErrorCount(), problems.WarningCount()};
 }
 
 }  // namespace Quorvane

@@ -30,6 +30,9 @@ struct ParsedLevelDocument {
     SystemData system;             // conveyors, rotating squares, moving cells
     std::vector<BiscuitData> biscuits;
     BoardLayout board;
+    // The places where the document relies on the lenient reading (a number that does not parse
+    // read as 0, an unknown goal code read as None, an unknown conveyor letter read as no step).
+    std::vector<LevelDocumentError> warnings;
 
     friend bool operator==(const ParsedLevelDocument&, const ParsedLevelDocument&) = default;
 };
@@ -64,5 +67,19 @@ LevelDocumentResult ParseLevelDocumentJson(const nlohmann::json& document);
 // A mapped record; a missing key shows as its default here, so an empty required text or a move
 // count below 1 is refused as missing.
 LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info);
+
+// The reading itself: every fault goes to `problems`; the result is what the lenient reading makes
+// of the record (complete only when `problems` holds no error).
+ParsedLevelDocument ReadLevelDocument(const PacketGameInfo& info, DocumentProblems& problems);
+
+// Everything wrong with a document, for a level designer: every error (any one refuses the
+// document) and every warning, in the order met. `match3 --check-level` prints these.
+struct LevelDocumentReview {
+    std::vector<LevelDocumentError> errors;
+    std::vector<LevelDocumentError> warnings;
+    size_t errorCount = 0;  // all met, also those past the ones kept
+    size_t warningCount = 0;
+};
+LevelDocumentReview ReviewLevelDocument(std::string_view jsonText);
 
 }  // namespace Quorvane

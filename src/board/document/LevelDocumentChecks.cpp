@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/document/LevelPositions.h"
+#include "board/model/DropDirection.h"
 
 namespace Quorvane {
 namespace {
@@ -191,6 +192,118 @@ void CheckBiscuits(const ParsedLevelDocument& doc, DocumentProblems& problems) {
     }
 }
 
+// The cells of the board in one arrangement the rotating squares and moving cells can bring about:
+// which cell stands at each position (its index in doc.board.cells, -1 for none). Drop directions
+// travel with their cells.
+using Arrangement = Grid<int32_t>;
+
+Arrangement ArrangementAfter(const ParsedLevelDocument& doc, int32_t quarterTurns, bool moved) {
+    Arrangement at;
+    for (auto& column : at) column.fill(-1);
+    for (size_t i = 0; i < doc.board.cells.size(); ++i) {
+        const BoardPosition pos = doc.board.cells[i].pos;
+        at[pos.x][pos.y] = static_cast<int32_t>(i);
+    }
+    // Every square turns a quarter at a time about its centre, as the rotating cells do.
+    for (const RotationData& square : doc.system.rotations) {
+        for (int32_t turn = 0; turn < quarterTurns; ++turn) {
+            Arrangement next = at;
+            const int32_t n = square.size - 1;
+            for (int32_t i = 0; i <= n; ++i) {
+                for (int32_t d = 0; d <= n; ++d) {
+                    // From (x + i, y - d); twice the centre's offsets keep the arithmetic whole.
+                    const int32_t dx2 = 2 * i - n;
+                    const int32_t dy2 = n - 2 * d;
+                    const int32_t tx2 = square.clockwise ? dy2 : -dy2;
+                    const int32_t ty2 = square.clockwise ? -dx2 : dx2;
+                    const int32_t tx = square.x + (tx2 + n) / 2;
+                    const int32_t ty = square.y - (n - ty2) / 2;
+                    next[tx][ty] = at[square.x + i][square.y - d];
+                }
+            }
+            at = next;
+        }
+    }
+    if (moved) {
+        Arrangement next = at;
+        for (const MovementData& m : doc.system.movements) next[m.x][m.y] = -1;
+        for (const MovementData& m : doc.system.movements) {
+            const BoardPosition to = BoardPosition{m.x, m.y} + m.distance * SideOffset(m.direction);
+            next[to.x][to.y] = at[m.x][m.y];
+        }
+        at = next;
+    }
+    return at;
+}
+
+// The cell a chip at `pos` falls into straight, in an arrangement: the neighbour below it as its
+// drop direction sees "below", when a cell stands there (a hole stops the fall).
+int32_t CellBelow(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+    const int32_t self = at[pos.x][pos.y];
+    if (self < 0) return -1;
+    const Side below = NeighbourSidesOf(doc.board.cells[static_cast<size_t>(self)].dropDirection).below;
+    const BoardPosition next = pos + SideOffset(below);
+    if (below == Side::Null || !IsInsideBoard(next)) return -1;
+    return at[next.x][next.y];
+}
+
+// Cells whose drop directions lead into each other keep a chip falling round them for ever once one
+// of them is empty, so the board never comes to rest. Every arrangement the rotating squares (four
+// quarter turns) and moving cells (out and back) can bring about is checked.
+void CheckDropCycles(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    const int32_t turns = doc.system.rotations.empty() ? 1 : 4;
+    const int32_t moves = doc.system.movements.empty() ? 1 : 2;
+    for (int32_t turn = 0; turn < turns; ++turn) {
+        for (int32_t move = 0; move < moves; ++move) {
+            const Arrangement at = ArrangementAfter(doc, turn, move == 1);
+            Grid<int8_t> state{};  // 0 unvisited, 1 on the current walk, 2 done
+            for (int32_t x = 0; x < BoardSize::width; ++x) {
+                for (int32_t y = 0; y < BoardSize::height; ++y) {
+                    if (at[x][y] < 0 || state[x][y] != 0) continue;
+                    // Each cell falls into at most one cell, so a walk either ends or closes a loop.
+                    std::vector<BoardPosition> walk;
+                    BoardPosition pos{x, y};
+                    while (at[pos.x][pos.y] >= 0 && state[pos.x][pos.y] == 0) {
+                        state[pos.x][pos.y] = 1;
+                        walk.push_back(pos);
+                        const Side below =
+                            NeighbourSidesOf(doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])].dropDirection)
+                                .below;
+                        const BoardPosition next = pos + SideOffset(below);
+                        if (below == Side::Null || !IsInsideBoard(next) || at[next.x][next.y] < 0) break;
+                        pos = next;
+                    }
+                    const bool closed = state[pos.x][pos.y] == 1 && CellBelow(doc, at, walk.back()) >= 0;
+                    if (closed) {
+                        const auto start = std::find(walk.begin(), walk.end(), pos);
+                        std::string loop;
+                        for (auto it = start; it != walk.end(); ++it) {
+                            const BoardCellData& cell = doc.board.cells[static_cast<size_t>(at[it->x][it->y])];
+                            const BoardPosition home = ToDocument(cell.pos);
+                            loop += "column " + std::to_string(home.x) + ", row " + std::to_string(home.y) + " -> ";
+                        }
+                        const BoardCellData& first = doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])];
+                        const BoardPosition home = ToDocument(first.pos);
+                        loop += "column " + std::to_string(home.x) + ", row " + std::to_string(home.y);
+                        std::string when;
+                        if (turn > 0 || move > 0) {
+                            when = " once the decorations have moved " +
+                                   std::to_string(std::max(turn, move)) + " time" +
+                                   (std::max(turn, move) > 1 ? "s" : "") +
+                                   " (cells named where the document puts them)";
+                        }
+                        problems.Report({"board_data", "token", first.tokenIndex, home.x, home.y,
+                                         "cells drop into each other" + when + ": " + loop +
+                                             "; a chip would fall round them for ever"});
+                        return;
+                    }
+                    for (const BoardPosition done : walk) state[done.x][done.y] = 2;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& problems) {
@@ -199,6 +312,8 @@ void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& p
     const Grid<int32_t> rotating = CheckRotations(document, problems);
     CheckMovements(document, rotating, problems);
     CheckBiscuits(document, problems);
+    // The arrangements need decorations that fit the board.
+    if (!problems.HasError()) CheckDropCycles(document, problems);
 }
 
 }  // namespace Quorvane

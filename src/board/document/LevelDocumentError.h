@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quorvane {
 
@@ -18,21 +19,47 @@ struct LevelDocumentError {
 
     // One line, e.g. "board_data token 12 (column 1, row 3): two occupants in one cell: BA, BG".
     std::string ToString() const;
+
+    friend bool operator==(const LevelDocumentError&, const LevelDocumentError&) = default;
 };
 
 // Collects the faults the parsers meet while they read. The parsers always read a document the
-// lenient way (a number that does not parse is 0, unknown parts are skipped); a strict caller passes
-// one of these and refuses the document when it holds an error. Only the first fault is kept.
+// lenient way the game plays it (a number that does not parse is 0, an unknown goal code is None,
+// an unknown conveyor letter moves nothing, unknown parts are skipped); a strict caller passes one
+// of these and refuses the document when it holds an error.
+//
+// Errors are what the board cannot be built or played from safely; warnings are places where the
+// document relies on the lenient reading, which the game accepts with the values said above.
+// Every error and warning is kept, in the order met (up to kMaxKept of each; the rest are counted).
 class DocumentProblems {
 public:
-    void Report(LevelDocumentError error) {
-        if (!first_) first_ = std::move(error);
+    static constexpr size_t kMaxKept = 200;
+
+    void Report(LevelDocumentError error) { Keep(errors_, errorCount_, std::move(error)); }
+    void Warn(LevelDocumentError warning) { Keep(warnings_, warningCount_, std::move(warning)); }
+
+    bool HasError() const { return errorCount_ > 0; }
+    // The first error, which refuses the document.
+    std::optional<LevelDocumentError> First() const {
+        if (errors_.empty()) return std::nullopt;
+        return errors_.front();
     }
-    bool HasError() const { return first_.has_value(); }
-    const std::optional<LevelDocumentError>& First() const { return first_; }
+    const std::vector<LevelDocumentError>& Errors() const { return errors_; }
+    const std::vector<LevelDocumentError>& Warnings() const { return warnings_; }
+    // All met, including those past kMaxKept.
+    size_t ErrorCount() const { return errorCount_; }
+    size_t WarningCount() const { return warningCount_; }
 
 private:
-    std::optional<LevelDocumentError> first_;
+    static void Keep(std::vector<LevelDocumentError>& list, size_t& count, LevelDocumentError item) {
+        ++count;
+        if (list.size() < kMaxKept) list.push_back(std::move(item));
+    }
+
+    std::vector<LevelDocumentError> errors_;
+    std::vector<LevelDocumentError> warnings_;
+    size_t errorCount_ = 0;
+    size_t warningCount_ = 0;
 };
 
 }  // namespace Quorvane

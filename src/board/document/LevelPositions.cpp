@@ -4,26 +4,37 @@
 
 namespace Quorvane::LevelPositions {
 
-void Report(DocumentProblems* problems, const ErrorSite& site, std::string message,
-            std::optional<BoardPosition> documentPos) {
-    if (!problems) return;
+namespace {
+LevelDocumentError At(const ErrorSite& site, std::string message, std::optional<BoardPosition> documentPos) {
     LevelDocumentError error{site.field, site.itemKind, site.index, -1, -1, std::move(message)};
     if (documentPos) {
         error.column = documentPos->x;
         error.row = documentPos->y;
     }
-    problems->Report(std::move(error));
+    return error;
+}
+}  // namespace
+
+void Report(DocumentProblems* problems, const ErrorSite& site, std::string message,
+            std::optional<BoardPosition> documentPos) {
+    if (problems) problems->Report(At(site, std::move(message), documentPos));
+}
+
+void Warn(DocumentProblems* problems, const ErrorSite& site, std::string message,
+          std::optional<BoardPosition> documentPos) {
+    if (problems) problems->Warn(At(site, std::move(message), documentPos));
 }
 
 BoardPosition ReadDocumentPosition(std::string_view text, DocumentProblems* problems, const ErrorSite& site) {
     const auto parts = LevelText::Split(text, '.');
-    if (parts.size() != 2) {
+    if (problems && parts.size() != 2) {
         Report(problems, site, "position " + LevelText::Quote(text) + " is not X.Y");
     }
     const auto x = LevelText::ParseNumber(parts[0]);
     const auto y = parts.size() > 1 ? LevelText::ParseNumber(parts[1]) : std::nullopt;
-    if (parts.size() == 2 && (!x || !y)) {
-        Report(problems, site, "position " + LevelText::Quote(text) + " is not two numbers X.Y");
+    if (problems && parts.size() == 2 && (!x || !y)) {
+        Warn(problems, site, "position " + LevelText::Quote(text) + " is not two numbers X.Y; read as " +
+                                 std::to_string(x.value_or(0)) + "." + std::to_string(y.value_or(0)));
     }
     return {x.value_or(0), y.value_or(0)};
 }
@@ -56,9 +67,9 @@ std::string Describe(BoardPosition boardPos) {
 int32_t ReadNumberField(std::string_view text, const char* what, DocumentProblems* problems,
                         const ErrorSite& site, std::optional<BoardPosition> documentPos) {
     const auto number = LevelText::ParseNumber(text);
-    if (!number) {
-        Report(problems, site, std::string(what) + " " + LevelText::Quote(text) + " is not a number",
-               documentPos);
+    if (!number && problems) {
+        Warn(problems, site, std::string(what) + " " + LevelText::Quote(text) + " is not a number; read as 0",
+             documentPos);
     }
     return number.value_or(0);
 }

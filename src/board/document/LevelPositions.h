@@ -21,9 +21,12 @@ struct ErrorSite {
 // Reports a fault of the record at `site`, at the document position `documentPos` when known.
 void Report(DocumentProblems* problems, const ErrorSite& site, std::string message,
             std::optional<BoardPosition> documentPos = std::nullopt);
+// The same for a place the game reads leniently (a number that does not parse, read as 0).
+void Warn(DocumentProblems* problems, const ErrorSite& site, std::string message,
+          std::optional<BoardPosition> documentPos = std::nullopt);
 
-// "X.Y" as a document position (x, document row). Reads missing or unreadable numbers as 0 and
-// reports them.
+// "X.Y" as a document position (x, document row). A position without its "." is an error; a
+// number that does not parse reads as 0 with a warning.
 BoardPosition ReadDocumentPosition(std::string_view text, DocumentProblems* problems, const ErrorSite& site);
 
 // A comma-separated list of "X.Y".
@@ -38,7 +41,7 @@ BoardPosition ToDocument(BoardPosition boardPos);
 // "column 3, row 2" for a board position, in the document's terms.
 std::string Describe(BoardPosition boardPos);
 
-// A numeric field of a record; a missing or unreadable one is 0 and reported.
+// A numeric field of a record; one that does not parse is 0, with a warning.
 int32_t ReadNumberField(std::string_view text, const char* what, DocumentProblems* problems,
                         const ErrorSite& site, std::optional<BoardPosition> documentPos);
 

@@ -57,7 +57,7 @@ void ReadConveyors(std::string_view value, SystemData& data, DocumentProblems* p
     for (const std::string_view path : LevelText::Split(value, '-')) {
         const ErrorSite site{kField, "conveyor path", static_cast<int32_t>(data.conveyors.size())};
         const auto parts = LevelText::Split(path, ':');
-        if (parts.size() != 2) {
+        if (problems && parts.size() != 2) {
             LevelPositions::Report(problems, site, LevelText::Quote(path) + " is not X.Y:STEPS");
         }
         const BoardPosition docStart = LevelPositions::ReadDocumentPosition(parts[0], problems, site);
@@ -65,13 +65,12 @@ void ReadConveyors(std::string_view value, SystemData& data, DocumentProblems* p
         if (steps.empty()) {
             LevelPositions::Report(problems, site, "the path has no steps", docStart);
         }
-        for (const char letter : steps) {
-            if (!IsStepLetter(letter)) {
-                LevelPositions::Report(
-                    problems, site,
-                    "step " + LevelText::Quote(std::string_view(&letter, 1)) + " is not R, L, U or D",
-                    docStart);
-                break;
+        for (size_t i = 0; problems && i < steps.size(); ++i) {
+            if (!IsStepLetter(steps[i])) {
+                LevelPositions::Warn(problems, site,
+                                     "step " + std::to_string(i) + " " + LevelText::Quote(steps.substr(i, 1)) +
+                                         " is not R, L, U or D; read as a step of zero",
+                                     docStart);
             }
         }
 
