@@ -205,10 +205,9 @@ Trace::Record SummaryRecord(const BotSummary& s) {
 std::vector<GameResult> RunInWorkers(int32_t runs, int32_t jobs, uint64_t firstSeed, const PlayGame& play) {
     runs = std::max(runs, 0);
     jobs = std::clamp(jobs, 1, std::max(runs, 1));
-    std::vector<GameResult> results(static_cast<std::size_t>(runs));
-    std::vector<bool> received(static_cast<std::size_t>(runs), false);
-    for (int32_t i = 0; i < runs; ++i)
-        results[static_cast<std::size_t>(i)].seed = firstSeed + static_cast<uint64_t>(i);
+    // The lists grow with the games reported, so a large count costs nothing before it is played.
+    std::vector<GameResult> results;
+    std::vector<bool> received;
     if (runs == 0) return results;
 
     // Whatever the parent has buffered would otherwise be written once more by every worker.
@@ -242,8 +241,14 @@ std::vector<GameResult> RunInWorkers(int32_t runs, int32_t jobs, uint64_t firstS
     auto take = [&](const std::string& line) {
         GameResult r;
         if (!DecodeGameResult(line, r)) return;
-        if (r.seed < firstSeed || r.seed - firstSeed >= static_cast<uint64_t>(runs)) return;
-        const auto index = static_cast<std::size_t>(r.seed - firstSeed);
+        // Seeds wrap round past 2^64 - 1, so the game's index is the difference modulo 2^64.
+        const uint64_t offset = r.seed - firstSeed;
+        if (offset >= static_cast<uint64_t>(runs)) return;
+        const auto index = static_cast<std::size_t>(offset);
+        if (index >= results.size()) {
+            results.resize(index + 1);
+            received.resize(index + 1, false);
+        }
         results[index] = std::move(r);
         received[index] = true;
     };
@@ -292,6 +297,8 @@ std::vector<GameResult> RunInWorkers(int32_t runs, int32_t jobs, uint64_t firstS
         }
         ends[static_cast<std::size_t>(w)] = DescribeEnd(status);
     }
+    results.resize(static_cast<std::size_t>(runs));
+    received.resize(static_cast<std::size_t>(runs), false);
     for (int32_t i = 0; i < runs; ++i) {
         if (received[static_cast<std::size_t>(i)]) continue;
         GameResult& r = results[static_cast<std::size_t>(i)];

@@ -56,11 +56,18 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                 if (ec != std::errc() || end != text->data() + text->size()) count = 0;
             }
             if (count < 1) return fail(std::string(arg) + " needs a number of at least 1");
+            const int most = arg == "--runs" ? kMaxRuns : kMaxJobs;
+            if (count > most) return fail(std::string(arg) + " may be at most " + std::to_string(most));
             (arg == "--runs" ? options.runs : options.jobs) = count;
         } else if (arg == "--record") {
             auto file = value();
             if (!file || file->empty()) return fail("--record needs a file name");
             options.record = std::string(*file);
+        } else if (arg == "--check-level") {
+            // Every argument up to the next option is a file.
+            while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0)
+                options.checkLevels.emplace_back(argv[++i]);
+            if (options.checkLevels.empty()) return fail("--check-level needs at least one level file");
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -81,9 +88,12 @@ std::string CommandLineUsage() {
            "  --script FILE|-    headless level: play these commands (see README)\n"
            "  --trace FILE|-     headless level: write what happens as JSON Lines\n"
            "  --bot random|greedy|smart  headless level: a bot plays it\n"
-           "  --runs N --jobs J  with --bot: N games on J worker processes, one JSON summary\n"
+           "  --runs N --jobs J  with --bot: N games (at most 100000) on J worker processes (at\n"
+           "                     most 256), one JSON summary\n"
            "  --record FILE      window level: write the seed and the player's touches to FILE as\n"
            "                     a script that --headless --script replays\n"
+           "  --check-level FILE...  print every error and warning of these level documents\n"
+           "                     (exit status 2 when one has an error)\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quorvane::App {
 
@@ -22,7 +23,12 @@ struct CommandLine {
     int runs = 0;                      // with --bot: play this many games and print a summary
     int jobs = 1;                      // with --runs: worker processes
     std::filesystem::path record;      // window level: write what the player did as a script here
+    std::vector<std::filesystem::path> checkLevels;  // --check-level: review these documents only
 };
+
+// Upper bounds of the counts on the command line.
+inline constexpr int kMaxRuns = 100000;
+inline constexpr int kMaxJobs = 256;
 
 struct CommandLineResult {
     std::optional<CommandLine> options;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -258,8 +259,9 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session
     std::optional<BotMove> last;
     int32_t turnsBefore = 0;
     bool declined = false;
-    const int32_t maxActions = std::max(moveLimit, 1) * kMaxBotActionsPerMove + 100;
-    for (int32_t actions = 0;; ++actions) {
+    // 64 bits: a document may allow up to 2^31 - 1 moves.
+    const int64_t maxActions = int64_t{std::max(moveLimit, 1)} * kMaxBotActionsPerMove + 100;
+    for (int64_t actions = 0;; ++actions) {
         script += "stable\n";
         if (!play.WaitStable()) return "the board did not settle within 120 s of game time";
         // The last move counts once the board is still again: an accepted swap ends its turn only
@@ -366,6 +368,9 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
         if (options.script == "-") {
             parsed = ParseScript(in);
         } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(options.script, ec))
+                return refuse("the script " + options.script + " is a directory");
             std::ifstream file(options.script);
             if (!file) return refuse("cannot read the script " + options.script);
             parsed = ParseScript(file);
@@ -387,6 +392,11 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const BotSummary summary = Summarize(results, seconds, std::clamp(options.jobs, 1, options.runs));
         out << SummaryRecord(summary).dump() << '\n';
+        out.flush();
+        if (!out) {
+            err << "match3: could not write the summary to standard output\n";
+            return 1;
+        }
         return summary.errors > 0 ? 1 : 0;
     }
 
@@ -405,6 +415,20 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
     }
     const HeadlessRunReport report = PlayHeadless(settings);
     if (report.exitStatus != 0) err << "match3: " << report.error << '\n';
+    // A trace that did not reach its file is a failed run, whatever the game did.
+    bool traceWritten = true;
+    if (traceFile.is_open()) {
+        traceFile.close();
+        traceWritten = !traceFile.fail();
+    } else if (settings.trace) {
+        settings.trace->flush();
+        traceWritten = static_cast<bool>(*settings.trace);
+    }
+    if (!traceWritten) {
+        err << "match3: could not write the trace to "
+            << (options.trace == "-" ? std::string("standard output") : options.trace) << '\n';
+        return 1;
+    }
     return report.exitStatus;
 }
 

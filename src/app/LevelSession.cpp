@@ -1,8 +1,6 @@
 #include "app/LevelSession.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "app/LevelFile.h"
 #include "board/document/LevelDocument.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -41,11 +39,9 @@ ResPacketLevelData PacketOf(const PacketGameInfo& document) {
 }  // namespace
 
 LevelDocumentRead LevelSession::ReadDocument(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the level file " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    LevelDocumentRead read = ParseDocument(text.str());
+    const LevelFileRead text = ReadLevelFile(file);
+    if (!text.text) return {std::nullopt, text.error};
+    LevelDocumentRead read = ParseDocument(*text.text);
     if (!read.document) read.error = file.string() + ": " + read.error;
     return read;
 }

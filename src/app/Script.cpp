@@ -74,10 +74,15 @@ ScriptParseResult ParseScript(std::istream& in) {
             case ScriptCommand::Kind::Wait:
                 if (!ToSeconds(words[1], command.seconds))
                     return fail("'" + words[1] + "' is not a number of seconds");
+                if (command.seconds > kMaxWaitSeconds)
+                    return fail("wait " + words[1] + " is longer than " +
+                                std::to_string(static_cast<int>(kMaxWaitSeconds)) + " s");
                 break;
             case ScriptCommand::Kind::Frames:
                 if (!ToInt(words[1], command.frames) || command.frames < 0)
                     return fail("'" + words[1] + "' is not a number of frames");
+                if (command.frames > kMaxScriptFrames)
+                    return fail("frames " + words[1] + " is more than " + std::to_string(kMaxScriptFrames));
                 break;
             case ScriptCommand::Kind::Swap:
             case ScriptCommand::Kind::Tap: {

@@ -1,8 +1,8 @@
 #pragma once
 // Scripted input for headless runs: one command per line, '#' starts a comment.
 //
-//   wait S              S seconds of game time pass, frame by frame
-//   frames N            N frames pass
+//   wait S              S seconds of game time pass, frame by frame (at most 3600)
+//   frames N            N frames pass (at most 216000, an hour of frames)
 //   stable              frames pass until the level accepts input (or has ended) and the
 //                       board has been still for more than 0.6 s of real time
 //   swap X1 Y1 X2 Y2    touch on (X1, Y1), drag onto (X2, Y2) on the next frame, release
@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace Quorvane::App {
+
+inline constexpr double kMaxWaitSeconds = 3600;
+inline constexpr int kMaxScriptFrames = 216000;
 
 struct ScriptCommand {
     enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Seed, End };

@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
+#include "app/CheckLevel.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/FixedStepBackend.h"
@@ -160,9 +162,7 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     const App::CommandLineResult parsed = App::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::fprintf(stderr, "match3: %s\n%s", parsed.error.c_str(), App::CommandLineUsage().c_str());
@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
         std::printf("%s", App::CommandLineUsage().c_str());
         return 0;
     }
+    if (!options.checkLevels.empty()) return App::CheckLevelFiles(options.checkLevels, std::cout);
     RunContent content;
     if (!options.level.empty()) {
         // A refused document is bad input: it is named and the run never starts.
@@ -196,4 +197,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     return options.headless ? RunHeadless(options, content) : RunWindow(options, content);
+}
+
+// What a run printed must have reached its reader: a full disk or a closed pipe on standard output
+// is a failed run, not a quiet success.
+bool StandardOutputWritten() {
+    std::cout.flush();
+    const bool streamOk = static_cast<bool>(std::cout);
+    const bool fileOk = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return streamOk && fileOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    try {
+        status = Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "match3: out of memory\n");
+        return 1;
+    }
+    if (!StandardOutputWritten()) {
+        std::fprintf(stderr, "match3: could not write to standard output\n");
+        return 1;
+    }
+    return status;
 }

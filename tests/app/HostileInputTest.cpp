@@ -1,0 +1,179 @@
+// match3 against hostile command lines and outputs that fail: every failed write is a failed run
+// (exit 1 with what failed), input it cannot take is refused with its reason (exit 2) before anything
+// plays, and the bounds hold without hanging or running out of memory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/LevelFile.h"
+
+namespace Quorvane::App {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class HostileInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("quorvane-hostile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        level_ = (fs::path(QUORVANE_SOURCE_DATA) / "LevelJson" / "1.json").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return (dir_ / name).string();
+    }
+
+    // Level 1 with one field changed.
+    std::string LevelWith(const std::string& name, const std::string& key, const nlohmann::json& value) const {
+        std::ifstream in(level_);
+        nlohmann::json document = nlohmann::json::parse(in);
+        document[key] = value;
+        return Write(name, document.dump());
+    }
+
+    // Runs match3 with `arguments` (shell words); `output` is where its standard output goes.
+    ProgramRun Run(const std::string& arguments, const std::string& input = "",
+                   const std::string& output = "out.txt") const {
+        std::ofstream(dir_ / "in.txt") << input;
+        const std::string command = "cd '" + dir_.string() + "' && QUORVANE_DATA_HOME='" + dir_.string() +
+                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUORVANE_MATCH3_EXE +
+                                    "' " + arguments + " <in.txt >" + output + " 2>err.txt";
+        const int status = std::system(command.c_str());
+        ProgramRun run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto read = [&](const char* name) {
+            std::ifstream in(dir_ / name);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        if (output == "out.txt") run.out = read("out.txt");
+        run.err = read("err.txt");
+        return run;
+    }
+
+    fs::path dir_;
+    std::string level_;
+};
+
+TEST_F(HostileInputTest, AnOutputThatCannotBeWrittenFailsTheRunWithWhatFailed) {
+    struct Case {
+        std::string arguments;
+        std::string output;
+        std::string says;
+    };
+    const std::string play = "--headless --level '" + level_ + "' --bot random --seed 5";
+    const Case cases[] = {
+        {play + " --trace /dev/full", "out.txt", "match3: could not write the trace to /dev/full"},
+        {play + " --trace -", "/dev/full", "match3: could not write the trace to standard output"},
+        {play + " --runs 2", "/dev/full", "match3: could not write the summary to standard output"},
+        {"--check-level '" + level_ + "'", "/dev/full", "match3: could not write to standard output"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Run(c.arguments, "", c.output);
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+TEST_F(HostileInputTest, InputBeyondItsBoundsIsRefusedWithItsReasonBeforeAnythingPlays) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+    const std::string big = Write("big.json", std::string(kMaxLevelFileBytes + 1, ' ') + "{}");
+    const std::string level = "--headless --level '" + level_ + "' ";
+    struct Case {
+        std::string arguments;
+        std::string input;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--headless --level /dev/zero", "", "cannot read the level file /dev/zero: it is not a regular file"},
+        {"--headless --level pipe.json", "", "pipe.json: it is not a regular file"},
+        {"--headless --level .", "", "cannot read the level file .: it is a directory"},
+        {"--headless --level '" + big + "'", "", "bytes; a level document may hold at most 1048576 bytes"},
+        {"--check-level . --headless", "", ".: error: cannot read the level file .: it is a directory"},
+        {level + "--script .", "", "the script . is a directory"},
+        {level + "--bot random --runs 2147483647", "", "--runs may be at most 100000"},
+        {level + "--bot random --runs 4 --jobs 100000", "", "--jobs may be at most 256"},
+        {level + "--script -", "stable\nwait 1e300\n", "script line 2: wait 1e300 is longer than 3600 s"},
+        {level + "--script -", "frames 2147483647\n", "script line 1: frames 2147483647 is more than 216000"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Run(c.arguments, c.input);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err << run.out;
+        EXPECT_NE((run.err + run.out).find(c.says), std::string::npos) << c.arguments << "\n" << run.err << run.out;
+    }
+}
+
+TEST_F(HostileInputTest, ExtremeNumbersPlayThrough) {
+    // Seeds wrap round past 2^64 - 1: the second and third game play seeds 0 and 1.
+    const ProgramRun wrapped =
+        Run("--headless --level '" + level_ + "' --bot random --runs 3 --jobs 2 --seed 18446744073709551615");
+    ASSERT_EQ(wrapped.status, 0) << wrapped.err << wrapped.out;
+    const nlohmann::json summary = nlohmann::json::parse(wrapped.out);
+    EXPECT_EQ(summary["runs"], 3);
+    EXPECT_FALSE(summary.contains("errors")) << wrapped.out;
+
+    // The most moves a document may give: the bot's budget of actions is worked out without overflow.
+    const std::string most = LevelWith("most-moves.json", "move_cnt", 2147483647);
+    const ProgramRun bot = Run("--headless --level '" + most + "' --bot random --seed 2 --trace -");
+    ASSERT_EQ(bot.status, 0) << bot.err;
+    EXPECT_NE(bot.out.find(R"("outcome":"cleared")"), std::string::npos);
+}
+
+TEST_F(HostileInputTest, CheckLevelPrintsEveryErrorAndWarningOfEachDocument) {
+    const std::string lenient = LevelWith("lenient.json", "drop_data", "20,x,20,20,20,0,0,0");
+    // Three columns of plain cells, with some tokens changed.
+    auto board = [](std::map<int, std::string> changes) {
+        std::string text;
+        for (int i = 0; i < 27; ++i) {
+            if (i) text += '-';
+            text += changes.contains(i) ? changes[i] : "TA:BA";
+        }
+        return text;
+    };
+    LevelWith("cycle.json", "board_data", board({{1, "TA.D2:BA"}}));
+    LevelWith("colours.json", "board_data", board({{25, "TA:BA.C8"}, {26, "TA:BA.C9"}}));
+
+    const ProgramRun good = Run("--check-level '" + level_ + "' lenient.json");
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, level_ + ": ok\n" +
+                            "lenient.json: warning: drop_data item 1: yellow weight \"x\" is not a number; read as 0\n"
+                            "lenient.json: 0 errors, 1 warning (accepted)\n");
+
+    const ProgramRun bad = Run("--check-level lenient.json cycle.json colours.json missing.json");
+    EXPECT_EQ(bad.status, 2) << bad.err;
+    const std::string expected =
+        "lenient.json: warning: drop_data item 1: yellow weight \"x\" is not a number; read as 0\n"
+        "lenient.json: 0 errors, 1 warning (accepted)\n"
+        "cycle.json: error: board_data token 1 (column 0, row 1): cells drop into each other: column 0, row 1 "
+        "-> column 0, row 0 -> column 0, row 1; a chip would fall round them for ever\n"
+        "cycle.json: 1 error, 0 warnings (refused)\n"
+        "colours.json: error: board_data token 25 (column 2, row 7): colour \"8\" is out of range 0-6 (0: random)\n"
+        "colours.json: error: board_data token 26 (column 2, row 8): colour \"9\" is out of range 0-6 (0: random)\n"
+        "colours.json: 2 errors, 0 warnings (refused)\n";
+    EXPECT_EQ(bad.out.substr(0, expected.size()), expected);
+    EXPECT_NE(bad.out.find("missing.json: error: cannot read the level file missing.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Quorvane::App
