@@ -259,6 +259,7 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session
     std::optional<BotMove> last;
     int32_t turnsBefore = 0;
     bool declined = false;
+    bool waitedForShuffle = false;
     // 64 bits: a document may allow up to 2^31 - 1 moves.
     const int64_t maxActions = int64_t{std::max(moveLimit, 1)} * kMaxBotActionsPerMove + 100;
     for (int64_t actions = 0;; ++actions) {
@@ -290,7 +291,16 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session
         BoardHandler* board = IngameManager::boardHandler();
         if (!board) return "the level has no board";
         last = bot.Choose(*board);
-        if (!last) return "the bot found no move the game takes";
+        if (!last) {
+            // A board without a move gets a shuffle, and one that no shuffle can mend ends the
+            // level: the next still board shows which.
+            if (!waitedForShuffle) {
+                waitedForShuffle = true;
+                continue;
+            }
+            return "the bot found no move the game takes";
+        }
+        waitedForShuffle = false;
         turnsBefore = play.turns();
         script += last->ScriptText();
         for (const ScriptCommand& command : last->Commands()) play.Run(command);

@@ -153,7 +153,8 @@ void ResolveStandingMatches(BoardHandler& handler) {
 
 }  // namespace
 
-Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toastParent) {
+Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toastParent,
+                       std::function<void()> onNoMoveLeft) {
     BoardHandler* handler = boardHandler.Get();
     if (!handler || !handler->boardObj.Get()) co_return;
     const Handle<GameObject> boardRoot = handler->boardObj;
@@ -173,7 +174,11 @@ Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toa
     AnimateChipsIntoCells(*handler);
     co_await Seconds(2 * duration);
     handler = SameBoard(boardHandler, boardRoot);
-    if (!handler || !found) co_return;
+    if (!handler) co_return;
+    if (!found) {
+        if (onNoMoveLeft) onNoMoveLeft();
+        co_return;
+    }
 
     ResolveStandingMatches(*handler);
     co_await Utils::WaitFor(
@@ -185,7 +190,7 @@ Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toa
     handler = SameBoard(boardHandler, boardRoot);
     if (!handler) co_return;
     // Normally ends at once; the matches above may have left the board without a move.
-    handler->StartRoutine(ShuffleRoutine(boardHandler, toastParent));
+    handler->StartRoutine(ShuffleRoutine(boardHandler, toastParent, std::move(onNoMoveLeft)));
 }
 
 }  // namespace Quorvane

@@ -26,6 +26,7 @@
 #include "play/level/Game.h"
 #include "play/level/IngameUIManager.h"
 #include "play/level/PopupGameClear.h"
+#include "play/level/PopupGameFail.h"
 #include "play/level/PopupGameStartSlide.h"
 #include "play/level/PopupTutorial.h"
 #include "play/level/TutorialPages.h"
@@ -138,6 +139,7 @@ void IngameManager::CallbackGameStart(const ResPacketLevelData* res) {
     if (HasLevel()) ProcessAfterGameEnd();
 
     ComboCount = 0;
+    noMoveLeft_ = false;
     Game::Instance()->CreatePool();
     level_.SetLevelProperty(info);
     tutorialPage_ = info.tutorial;
@@ -181,6 +183,18 @@ Routine IngameManager::ProcessGameRoutine() {
                 if (level_.IsClearAllCondition()) {
                     isRunning = false;
                     routineFinale_ = StartOnBoard(handler, ProcessFinale(this, handler));
+                    co_return;
+                }
+                // No move left that a shuffle could make: nothing the player does can change the
+                // board, so the level is lost (the fail popup offers a retry).
+                if (noMoveLeft_) {
+                    isRunning = false;
+                    if (auto* popup = PopupManager::Instance()->Show<PopupGameFail>()) {
+                        const Handle<IngameManager> self(this);
+                        popup->Set([self] {
+                            if (IngameManager* manager = self.Get()) manager->ProcessAfterGameEnd();
+                        });
+                    }
                     co_return;
                 }
                 if (level_.MoveCount() == 0) {
@@ -248,7 +262,11 @@ Routine IngameManager::ProcessAfterTurnEnd(Handle<BoardHandler> boardHandler) {
     co_await Utils::WaitFor(StableBoardOf(boardHandler), shuffleStableSeconds);
 
     if (!boardHandler) co_return;
-    co_await ShuffleRoutine(boardHandler, HudObject());
+    co_await ShuffleRoutine(boardHandler, HudObject(), NoteNoMoveLeft);
+}
+
+void IngameManager::NoteNoMoveLeft() {
+    if (IngameManager* manager = Existing()) manager->noMoveLeft_ = true;
 }
 
 void IngameManager::IncreaseCombo() {
@@ -380,7 +398,7 @@ Routine IngameManager::ShowHint() {
 }
 
 Routine IngameManager::Shuffle() {
-    return ShuffleRoutine(IngameLink::boardHandler, HudObject());
+    return ShuffleRoutine(IngameLink::boardHandler, HudObject(), NoteNoMoveLeft);
 }
 
 std::vector<Solution> IngameManager::FindSolutions() {

@@ -131,6 +131,8 @@ private:
     // Starts a routine on the board root, which ends it when the board goes; an empty handle
     // when there is no board.
     static RoutineHandle StartOnBoard(BoardHandler* boardHandler, Routine routine);
+    // A shuffle found no rearrangement with a move: the level cannot go on.
+    static void NoteNoMoveLeft();
     bool HasLevel() const;
 
     LevelProperty level_;
@@ -138,6 +140,8 @@ private:
     std::string tutorialPage_;
     // The finale speeds the game up; a finale cut short by teardown must not leave it fast.
     RoutineHandle routineFinale_;
+    // Set by a shuffle that could not give the board a move; the main loop ends the level.
+    bool noMoveLeft_ = false;
 };
 
 }  // namespace Quorvane

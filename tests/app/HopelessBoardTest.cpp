@@ -1,0 +1,83 @@
+// A board without a move that no shuffle can mend ends the level through the fail popup, which
+// offers a retry, instead of waiting for a move that can never come.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRun.h"
+#include "engine/MemoryKeyValueStore.h"
+#include "engine/PlayerPrefs.h"
+#include "framework/Debug.h"
+#include "platform/Paths.h"
+
+namespace Quorvane::App {
+namespace {
+
+class HopelessBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::ResetForTesting();
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+        userData_ = std::filesystem::path(::testing::TempDir()) / ("quorvane-hopeless-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(userData_);
+        Paths::SetUserDataDirForTesting(userData_);
+        Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
+    }
+    void TearDown() override {
+        Debug::ResetForTesting();
+        Paths::SetUserDataDirForTesting({});
+        Paths::SetContentDirForTesting({});
+        std::error_code ec;
+        std::filesystem::remove_all(userData_, ec);
+    }
+
+private:
+    std::filesystem::path userData_;
+};
+
+// One column with a red and a yellow chip at the bottom and holes above: no swap matches and no
+// rearrangement of two chips of two colours ever can.
+PacketGameInfo TwoLoneChips() {
+    PacketGameInfo info;
+    info.gid = 1;
+    info.move_cnt = 10;
+    info.clear_condition = "BA.C1:5";
+    info.drop_data = "20,20,20,20,20,20,0,0";
+    info.board_data = "O-O-O-O-O-O-O-TA:BA.C1-TA:BA.C2";
+    return info;
+}
+
+TEST_F(HopelessBoardTest, ABoardNoShuffleCanMendEndsTheLevelThroughTheFailPopup) {
+    for (const bool byBot : {false, true}) {
+        std::ostringstream trace;
+        HeadlessRunSettings settings;
+        settings.level = TwoLoneChips();
+        settings.trace = &trace;
+        if (byBot) {
+            settings.bot = BotStrategy::Random;
+        } else {
+            settings.script = ParseScript("stable\nstable\n").script;
+        }
+        const HeadlessRunReport report = PlayHeadless(settings);
+        EXPECT_EQ(report.exitStatus, 0) << report.error;
+        EXPECT_EQ(report.outcome, RunOutcome::Failed);
+        // The start slide, then the fail popup at once: no out-of-moves offer for a board that
+        // cannot be played.
+        std::vector<std::string> popups;
+        std::istringstream lines(trace.str());
+        for (std::string line; std::getline(lines, line);) {
+            const Trace::Record record = Trace::Record::parse(line);
+            if (record["event"] == "popup") popups.push_back(record["name"]);
+        }
+        EXPECT_EQ(popups, (std::vector<std::string>{"PopupGameStartSlide", "PopupGameFail"})) << trace.str();
+        // Within the start sequence and one shuffle's slide.
+        EXPECT_LT(report.game.frames, 10 * 60);
+    }
+}
+
+}  // namespace
+}  // namespace Quorvane::App
