@@ -1,0 +1,23 @@
+#pragma once
+// The checks the editor runs on every change. The error is the one the game's own reader refuses
+// the document with (a level with an error never starts); the warnings are levels the game plays
+// but a designer would not want: goals nothing counts down, toy mice with nowhere to go, more to
+// collect than the board holds, a board nothing refills. Each names the cells it is about.
+#include <string>
+#include <vector>
+
+#include "editor/LevelModel.h"
+
+namespace Quorvane::Editor {
+
+struct LevelIssue {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Warning;
+    std::string message;
+    std::vector<DocPos> cells;  // the cells to highlight (may be none)
+};
+
+std::vector<LevelIssue> CheckLevel(const LevelModel& model);
+bool HasError(const std::vector<LevelIssue>& issues);
+
+}  // namespace Quorvane::Editor

@@ -1,0 +1,240 @@
+// The level editor's document and commands, without a window: every shipped level round-trips byte
+// for byte, painting writes the tokens the board reads, a stroke is one undo step, decorations are
+// made from picked cells, and saving is refused while the game would refuse the level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "board/document/BoardDataParser.h"
+#include "board/document/LevelDocument.h"
+#include "editor/LevelEditor.h"
+
+namespace Quorvane::Editor {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Two columns of plain cells: "TA" tokens, so that every paint shows in its token.
+LevelModel TwoColumns() {
+    std::string error;
+    std::string board;
+    for (int i = 0; i < 2 * kRows; ++i) board += (i ? "-" : "") + std::string(i % kRows == 0 ? "TA.S1:BA" : "TA:BA");
+    auto model = LevelModel::Read(R"({"gid": 1, "clear_condition": "BA.C1:5", "move_cnt": 10, "drop_data": "20,20,20,20,20,20,0,0", "board_data": ")" +
+                                      board + R"("})",
+                                  error);
+    EXPECT_TRUE(model) << error;
+    return *model;
+}
+
+std::filesystem::path TempFile(const std::string& name) {
+    return std::filesystem::path(::testing::TempDir()) / ("quorvane-editor-" + std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(LevelEditor, EveryShippedLevelIsWrittenBackByteForByteAndItsCellsCanonicallyAsTheBoardReadsThem) {
+    int documents = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUORVANE_SOURCE_DATA) / "LevelJson")) {
+        if (entry.path().extension() != ".json") continue;
+        ++documents;
+        const std::string text = ReadFile(entry.path());
+        std::string error;
+        std::optional<LevelEditor> editor = LevelEditor::Open(entry.path(), error);
+        ASSERT_TRUE(editor) << error;
+        EXPECT_EQ(editor->model().Write(), text) << entry.path();
+        EXPECT_FALSE(HasError(editor->issues())) << entry.path() << ": " << editor->issues().front().message;
+        EXPECT_FALSE(editor->dirty());
+
+        // Every token rewritten from the editor's fields reads as the original does.
+        LevelModel canonical = editor->model();
+        for (EditorCell& cell : canonical.cells) {
+            EXPECT_FALSE(cell.unreadable) << entry.path() << ": " << cell.readToken;
+            cell.readToken.clear();
+        }
+        BoardLayout original = ParseBoardData(editor->model().BoardData());
+        BoardLayout rewritten = ParseBoardData(canonical.BoardData());
+        EXPECT_EQ(rewritten, original) << entry.path() << "\n" << canonical.BoardData();
+    }
+    EXPECT_GT(documents, 0);
+}
+
+TEST(LevelEditor, EachBrushWritesTheTokenOfItsLayerAndKeepsTheOthers) {
+    struct Case {
+        std::vector<Brush> strokes;
+        const char* token;
+    };
+    using L = Brush::Layer;
+    const Case cases[] = {
+        {{{L::Cell, 0}}, "O"},
+        {{{L::Cell, 0}, {L::Cell, 1}}, "TA"},
+        {{{L::Occupant, static_cast<int>(Occupant::Color), 3}}, "TA:BA.C3"},
+        {{{L::Occupant, static_cast<int>(Occupant::Box), 4}}, "TA:BG.L4"},
+        {{{L::Jail, 2}, {L::Occupant, static_cast<int>(Occupant::Box), 1}}, "TA:BG"},
+        {{{L::Jail, 2}}, "TA:BA:LA.L2"},
+        {{{L::Grass, 2}, {L::Occupant, static_cast<int>(Occupant::ToyMouse)}}, "TA:YA.L2:BF"},
+        {{{L::Occupant, static_cast<int>(Occupant::None)}, {L::Grass, 1}}, "TA:YA"},
+        {{{L::Generator, 2}, {L::Exit, 1}, {L::Drop, 1}}, "TA.C1.D1.S2:BA"},
+        {{{L::Occupant, static_cast<int>(Occupant::RainbowBall)}}, "TA:BH"},
+        {{{L::Occupant, static_cast<int>(Occupant::RoundBomb)}}, "TA:BE"},
+        {{{L::Cell, 0}, {L::Occupant, static_cast<int>(Occupant::ToyBall)}}, "TA:BB"},
+    };
+    for (const Case& c : cases) {
+        LevelEditor editor(TwoColumns());
+        for (const Brush& brush : c.strokes) editor.Paint({1, 4}, brush);
+        EXPECT_EQ(editor.model().At({1, 4}).Token(), c.token);
+        // The board reads the painted cell as the editor shows it.
+        const BoardLayout layout = ParseBoardData(editor.model().BoardData());
+        EXPECT_EQ(ReadCellToken(c.token)->CanonicalToken(), c.token);
+        EXPECT_EQ(layout.tokenCount, 2 * kRows);
+        EXPECT_EQ(editor.model().At({0, 4}).Token(), "TA:BA") << "a neighbour was painted too";
+    }
+}
+
+TEST(LevelEditor, AStrokeIsOneUndoStepAndUndoingEverythingGivesTheDocumentBackByteForByte) {
+    LevelEditor editor(TwoColumns());
+    const std::string opened = editor.model().Write();
+    editor.BeginStroke();
+    for (int row = 0; row < kRows; ++row) editor.Paint({0, row}, {Brush::Layer::Grass, 1});
+    editor.EndStroke();
+    editor.SetNumber("move_cnt", 12);
+    EXPECT_TRUE(editor.dirty());
+    EXPECT_EQ(editor.model().At({0, 8}).Token(), "TA:YA:BA");
+
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(editor.model().Number("move_cnt"), 10);
+    EXPECT_EQ(editor.model().At({0, 8}).Token(), "TA:YA:BA");
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_EQ(editor.model().Write(), opened);
+    EXPECT_FALSE(editor.dirty());
+
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(editor.model().At({0, 3}).Token(), "TA:YA:BA");
+    // A new change drops what could be redone.
+    editor.Paint({1, 1}, {Brush::Layer::Cell, 0});
+    EXPECT_FALSE(editor.CanRedo());
+    // Painting a cell as it already is changes nothing and adds no step.
+    const uint64_t revision = editor.revision();
+    EXPECT_FALSE(editor.Paint({1, 1}, {Brush::Layer::Cell, 0}));
+    EXPECT_FALSE(editor.Paint({5, 1}, {Brush::Layer::Cell, 0}));
+    EXPECT_EQ(editor.revision(), revision);
+}
+
+TEST(LevelEditor, DecorationsAreMadeFromPickedCellsAndLieWhereTheyWerePicked) {
+    LevelEditor editor(TwoColumns());
+    // A loop round four cells: picked back onto its first cell.
+    ASSERT_TRUE(editor.AddConveyor({{0, 2}, {1, 2}, {1, 3}, {0, 3}, {0, 2}}));
+    // An open path of three tiles.
+    ASSERT_TRUE(editor.AddConveyor({{0, 6}, {0, 7}, {0, 8}}));
+    EXPECT_FALSE(editor.AddConveyor({{0, 0}, {1, 1}})) << "diagonal steps";
+    EXPECT_FALSE(editor.AddConveyor({{0, 0}}));
+    ASSERT_TRUE(editor.AddSquare({0, 4}, 2, false));
+    // A cell that shuttles right onto a hole and back.
+    editor.Paint({1, 0}, {Brush::Layer::Cell, 0});
+    ASSERT_TRUE(editor.AddMovers({{0, 0}}, 0, 1));
+    ASSERT_TRUE(editor.AddBiscuits({{1, 1}}, true, 1));
+    EXPECT_EQ(editor.model().Text("system_data"), "B=0.2:RDLU-0.6:DD^R=0.4:1:2^M=0.0:0:1");
+    EXPECT_EQ(editor.model().Text("mission_data"), "C=1.1:1:1");
+    const Decorations d = editor.decorations();
+    EXPECT_EQ(ConveyorTiles(d.conveyors[0]), (std::vector<DocPos>{{0, 2}, {1, 2}, {1, 3}, {0, 3}}));
+    EXPECT_EQ(ConveyorTiles(d.conveyors[1]), (std::vector<DocPos>{{0, 6}, {0, 7}, {0, 8}}));
+
+    // The game reads the same conveyors: the loop is closed, the open path ends on its third tile.
+    const LevelDocumentResult read = ParseLevelDocument(editor.model().Write());
+    ASSERT_TRUE(read) << read.Error().ToString();
+    const auto& conveyors = read.Value().system.conveyors;
+    ASSERT_EQ(conveyors.size(), 2u);
+    EXPECT_EQ(conveyors[0].size(), 4u);
+    EXPECT_EQ(conveyors[1].size(), 3u);
+    EXPECT_EQ(conveyors[1].back().Cur(), (BoardPosition{0, 0}));
+
+    // Removing one goes through the same list.
+    Decorations fewer = d;
+    fewer.conveyors.erase(fewer.conveyors.begin());
+    editor.SetDecorations(fewer);
+    EXPECT_EQ(editor.model().Text("system_data"), "B=0.6:DD^R=0.4:1:2^M=0.0:0:1");
+    editor.Undo();
+    EXPECT_EQ(editor.decorations().conveyors.size(), 2u);
+}
+
+TEST(LevelEditor, AnErrorNamesItsCellAndRefusesTheSaveLeavingTheFileAsItWas) {
+    const std::filesystem::path file = TempFile("refused.json");
+    LevelEditor editor(TwoColumns());
+    std::string error;
+    ASSERT_TRUE(editor.Save(file, error)) << error;
+    const std::string saved = ReadFile(file);
+    EXPECT_EQ(saved, editor.model().Write());
+    EXPECT_FALSE(editor.dirty());
+
+    // A conveyor over a hole: the game refuses the level, and says where.
+    editor.Paint({1, 5}, {Brush::Layer::Cell, 0});
+    ASSERT_TRUE(editor.AddConveyor({{0, 5}, {1, 5}}));
+    ASSERT_TRUE(HasError(editor.issues()));
+    const LevelIssue& issue = editor.issues().front();
+    EXPECT_EQ(issue.severity, LevelIssue::Severity::Error);
+    EXPECT_NE(issue.message.find("system_data"), std::string::npos) << issue.message;
+    EXPECT_FALSE(issue.cells.empty());
+    EXPECT_FALSE(editor.Save(file, error));
+    EXPECT_NE(error.find("not saved"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(file), saved);
+
+    // Fixed, it saves; a goal nothing counts down is only a warning.
+    editor.Undo();
+    editor.SetGoals({{"BC", 2}});
+    EXPECT_FALSE(HasError(editor.issues()));
+    bool warned = false;
+    for (const LevelIssue& i : editor.issues()) warned |= i.message.find("goal BC") != std::string::npos;
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(editor.Save(file, error)) << error;
+    EXPECT_NE(ReadFile(file).find("\"BC:2\""), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(LevelEditor, FieldsColumnsAndANewFileAreWrittenAsTheGameReadsThem) {
+    const std::filesystem::path file = TempFile("new.json");
+    std::filesystem::remove(file);
+    std::string error;
+    std::optional<LevelEditor> editor = LevelEditor::Open(file, error);
+    ASSERT_TRUE(editor) << error;
+    EXPECT_TRUE(editor->dirty()) << "a document not on disk yet is unsaved";
+    editor->SetGoals({{"BA.C2", 12}, {"YA", 4}});
+    DropWeights drop = ReadDrop(editor->model().Text("drop_data"));
+    drop.colors[5] = 0;
+    drop.maxToyMiceOnBoard = 2;
+    editor->SetDrop(drop);
+    ASSERT_TRUE(editor->SetColumns(3));
+    EXPECT_FALSE(editor->SetColumns(13));
+    EXPECT_FALSE(editor->SetColumns(0));
+    for (int row = 5; row < kRows; ++row) editor->Paint({2, row}, {Brush::Layer::Grass, 1});
+    ASSERT_TRUE(editor->Save(file, error)) << error;
+
+    const LevelDocumentResult read = ParseLevelDocument(ReadFile(file));
+    ASSERT_TRUE(read) << read.Error().ToString();
+    EXPECT_EQ(read.Value().board.columns, 3);
+    EXPECT_EQ(read.Value().info.clear_condition, "BA.C2:12-YA:4");
+    EXPECT_EQ(read.Value().info.drop_data, "20,20,20,20,20,0,2,0");
+    std::optional<LevelEditor> again = LevelEditor::Open(file, error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->model().Write(), ReadFile(file));
+    std::filesystem::remove(file);
+
+    // A file that is not a level document is not opened, and says why.
+    const std::filesystem::path broken = TempFile("broken.json");
+    std::ofstream(broken) << "[1, 2";
+    EXPECT_FALSE(LevelEditor::Open(broken, error));
+    EXPECT_NE(error.find("not JSON"), std::string::npos) << error;
+    std::ofstream(broken, std::ios::trunc) << "[1, 2]";
+    EXPECT_FALSE(LevelEditor::Open(broken, error));
+    EXPECT_NE(error.find("not one JSON object"), std::string::npos) << error;
+    std::filesystem::remove(broken);
+}
+
+}  // namespace
+}  // namespace Quorvane::Editor
