@@ -78,6 +78,11 @@ void EngineAccess::Update(Component& c) {
 void EngineAccess::LateUpdate(Component& c) {
     if (c.started_) c.LateUpdate();
 }
+void EngineAccess::Renew(GameObject& object) {
+    object.Renew();
+    for (auto& c : object.components()) c->Renew();
+    for (auto& child : object.children()) Renew(*child);
+}
 
 EngineInstance::EngineInstance(std::unique_ptr<Backend> backend, EngineSettings settings)
     : backend_(std::move(backend)) {

@@ -40,6 +40,8 @@ struct EngineAccess {
     static GameObject* Root(Scene& scene, std::size_t index);
     static void Update(Component& component);
     static void LateUpdate(Component& component);
+    // A new generation for the object, its components and its whole subtree.
+    static void Renew(GameObject& object);
 };
 
 struct EngineSettings {

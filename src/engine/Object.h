@@ -66,12 +66,12 @@ public:
     // Objects alive in the current engine.
     static std::size_t LiveCount();
 
-protected:
+private:
+    friend struct EngineAccess;
     // Gives the object a new generation: every handle to it made so far reads null, as if
-    // it had been destroyed (a pooled object handed out again is a new object to the game).
+    // it had been destroyed (a pooled object put back is gone to the game).
     void Renew();
 
-private:
     ObjectRegistry* registry_;
     ObjectId id_;
 };

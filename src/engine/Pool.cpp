@@ -70,13 +70,19 @@ void SpawnPool::Despawn(GameObject* object) {
     if (!Handle<GameObject>(object)) return;
     object->SetActive(false);
     object->SetParent(gameObject(), false);
+    // Put back, the object is gone to the game: handles to it (or to its parts) read null from
+    // here on, and stay null when it is handed out again as a new one. (The hooks above may
+    // have grown the item list, so the item is looked up again.)
+    item = Find(object);
+    EngineAccess::Renew(*object);
+    if (item) item->object = object;
 }
 
 Routine SpawnPool::DespawnLater(Handle<SpawnPool> pool, Handle<GameObject> object, uint32_t serial,
                                 float delay) {
     co_await Seconds(delay);
     SpawnPool* p = pool.Get();
-    if (!p) co_return;
+    if (!p || !object) co_return;  // the object was put back (or destroyed) meanwhile
     Item* item = p->Find(object.Get());
     if (item && item->spawned && item->spawnSerial == serial) p->Despawn(object.Get());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Named object pools. A pool is a scene object; spawned objects are built from templates
 // (see Templates) the first time and reused afterwards. Despawning deactivates an object
-// and parks it under the pool. Components that implement Poolable hear about both.
+// and parks it under the pool; from then on handles to it, its components and its children
+// read null, as they would had it been destroyed, also once it is spawned again. Components
+// that implement Poolable hear about both (and find their own parts again on spawn).
 #include <string>
 #include <vector>
 

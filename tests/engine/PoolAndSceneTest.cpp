@@ -9,6 +9,7 @@
 #include "engine/Pool.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
+#include "engine/Tween.h"
 #include "engine/Ui.h"
 
 namespace Quorvane {
@@ -65,6 +66,41 @@ TEST_F(PoolTest, ADelayedDespawnHappensAfterItsTimeUnlessTheObjectCameBackMeanwh
     EXPECT_TRUE(pool->IsSpawned(again));
     PoolManager::Destroy("pool");
     EXPECT_EQ(PoolManager::Get("pool"), nullptr);
+}
+
+// A despawned object is gone to the game: what held it (a cell, a swap, a tween, a routine)
+// must not reach the new object the pool makes of it.
+TEST_F(PoolTest, HandlesToADespawnedObjectReadNullAlsoOnceThePoolHandsItOutAgain) {
+    RegisterChip();
+    SpawnPool* pool = PoolManager::Create("pool");
+    GameObject* chip = pool->Spawn("chip");
+    const Handle<GameObject> object(chip);
+    const Handle<SawChild> part(chip->GetComponent<SawChild>());
+    const Handle<GameObject> face(chip->Find("face"));
+    const Handle<SpriteRenderer> faceSprite(chip->Find("face")->GetComponent<SpriteRenderer>());
+    bool tweenDone = false;
+    Tweens::MoveX(chip, 10, 0.5f).OnComplete([&] { tweenDone = true; });
+    pool->Despawn(chip);
+    for (bool spawnedAgain : {false, true}) {
+        SCOPED_TRACE(spawnedAgain);
+        if (spawnedAgain) {
+            ASSERT_EQ(pool->Spawn("chip"), chip);
+        }
+        EXPECT_FALSE(object);
+        EXPECT_FALSE(part);
+        EXPECT_FALSE(face);
+        EXPECT_FALSE(faceSprite);
+    }
+    const Handle<GameObject> renewed(chip);
+    EXPECT_EQ(renewed.Get(), chip);
+    EXPECT_TRUE(pool->IsSpawned(chip));
+    Step(40);
+    EXPECT_FALSE(tweenDone);
+    EXPECT_FLOAT_EQ(chip->position().x, 0);
+    pool->Despawn(chip, 0.1f);
+    Step(7);
+    EXPECT_FALSE(pool->IsSpawned(chip));
+    EXPECT_FALSE(renewed);
 }
 
 TEST_F(SceneTest, AnAsyncLoadProgressesOverFramesAndWaitsForActivation) {

@@ -56,8 +56,8 @@ void Cell::SetLayered(Element* ele) {
 void Cell::SetChip(Chip* newChip) {
     // A chip held across a wait may have left the board meanwhile (a rainbow yarn whose run ends
     // while a swap carries it): it is gone, and the slot stays empty. Taken in, it would sit in the
-    // cell hidden, never landing, matching or leaving, and block its column for good; and a pooled
-    // one would be handed out again while this cell still held it.
+    // cell hidden, never landing, matching or leaving, and block its column for good. (A pooled chip
+    // put back arrives here as null already; one from the template storage is only switched off.)
     if (newChip && !newChip->gameObject()->activeSelf()) newChip = nullptr;
     if (newChip) newChip->gameObject()->SetParent(gameObject(), true);
     chip = newChip;

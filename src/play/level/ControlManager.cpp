@@ -47,9 +47,9 @@ BoardIngredient TypeOf(const Chip* chip) {
 }
 
 // The chip while it is still in `cell`, else null. A chip can leave a cell the swap holds: a
-// rainbow yarn whose run ends removes itself, a chip merged into a neighbouring match goes. Its
-// handle may then resolve to the same pooled object handed out again elsewhere on the board, so
-// only the cell tells whether it is still this swap's chip.
+// rainbow yarn whose run ends removes itself, a chip merged into a neighbouring match goes. A
+// pooled chip's handle reads null once it is put back, but a chip made from the template storage
+// (the toy mouse) is only switched off and its handle still reads it, so the cell has the last word.
 Chip* StillIn(const Handle<Chip>& chip, const Handle<Cell>& cell) {
     Chip* c = chip.Get();
     const Cell* home = cell.Get();

@@ -38,11 +38,17 @@ TEST_P(AChipThatLeftTheBoardMidSwap, IsNotTakenBackAndTheColumnSettles) {
     ASSERT_EQ(yarn->type, BoardIngredient::RainbowBall);
     CellAt(0, 1)->isGravity = false;
     CellAt(0, 2)->isGravity = false;
-    // The yarn's run ends while the swap moves it: it leaves the cell it started from.
+    // The pool keeps the object alive; it is only compared with, never reached through.
+    Chip* const yarnObject = yarn.Get();
+    GameObject* const yarnGameObject = yarn->gameObject();
+    // The yarn's run ends while the swap moves it: it leaves the cell it started from, and the
+    // handle the swap holds reads null from then on.
     CellAt(0, 1)->DestroyChip();
-    ASSERT_FALSE(yarn->gameObject()->activeSelf());
-    // The swap ends and hands both chips it carried to their cells.
-    CellAt(0, GetParam().yarnGoesTo)->SetChip(yarn.Get());
+    ASSERT_FALSE(yarnGameObject->activeSelf());
+    EXPECT_FALSE(yarn);
+    // The swap ends and hands both chips it carried to their cells (a swap that held a raw
+    // pointer would hand over the parked object itself).
+    CellAt(0, GetParam().yarnGoesTo)->SetChip(yarnObject);
     CellAt(0, GetParam().partnerGoesTo)->SetChip(blue.Get());
     CellAt(0, 1)->isGravity = true;
     CellAt(0, 2)->isGravity = true;
@@ -50,8 +56,8 @@ TEST_P(AChipThatLeftTheBoardMidSwap, IsNotTakenBackAndTheColumnSettles) {
     EXPECT_EQ(ChipAt(0, GetParam().yarnGoesTo), nullptr);
     EXPECT_EQ(ChipAt(0, GetParam().partnerGoesTo), blue.Get());
     // It stays where the pool keeps it, free to be handed out again.
-    EXPECT_NE(yarn->gameObject()->parent(), CellAt(0, GetParam().yarnGoesTo)->gameObject());
-    EXPECT_FALSE(SpawnStringIngameEffect::IsSpawned(yarn->gameObject()));
+    EXPECT_NE(yarnGameObject->parent(), CellAt(0, GetParam().yarnGoesTo)->gameObject());
+    EXPECT_FALSE(SpawnStringIngameEffect::IsSpawned(yarnGameObject));
 
     ASSERT_TRUE(SettleBoard(600));
     EXPECT_EQ(TypeAt(0, 0), BoardIngredient::BlueChip);
@@ -72,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(ChipLeavingTheBoardTest, AChipThatLeftTheBoardMidSwap,
 TEST_F(ChipLeavingTheBoardTest, APooledChipHandedOutAgainSitsOnlyInItsNewCell) {
     Load(Picture({"_", "r"}), "20,0,0,0,0,0,0,0");
     Handle<Chip> red = ChipAt(0, 0);
+    const Chip* const redObject = red.Get();  // compared with only
     CellAt(0, 0)->DestroyChip();
     CellAt(0, 1)->SetChip(red.Get());  // a late hand-back of the red chip
     ASSERT_EQ(ChipAt(0, 1), nullptr);
-    // The pool gives the same object to the next red chip made on the board.
+    // The pool gives the same object to the next red chip made on the board; to the handle held
+    // from before, it is another chip.
     Chip* next = PutChip(0, 0, BoardIngredient::RedChip);
-    ASSERT_EQ(next, red.Get());
+    ASSERT_EQ(next, redObject);
+    EXPECT_FALSE(red);
     EXPECT_EQ(ChipAt(0, 0), next);
     EXPECT_EQ(ChipAt(0, 1), nullptr);
     EXPECT_EQ(next->CurrentCell(), CellAt(0, 0));

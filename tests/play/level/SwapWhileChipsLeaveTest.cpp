@@ -133,13 +133,15 @@ TEST_P(AChipLeavingInTheMiddleOfASwap, LeavesNoCellSwappingAndIsNotPulledBack) {
     Cell* cell = leaving->CurrentCell();
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(cell->isSwapping);
+    const Chip* const leavingObject = leaving.Get();  // compared with only
     cell->DestroyChip();
+    EXPECT_FALSE(leaving) << "a chip that left the board is still reachable through its handle";
 
     // The pool hands the same object out again at once, as a new chip on another cell.
     Cell* elsewhere = board().GetCell(3, 2);
     ASSERT_EQ(elsewhere->GetChip(), nullptr);
     Element* made = board().MakeElementOnBoard(type, elsewhere);
-    ASSERT_EQ(made, leaving.Get()) << "the pool did not hand the same object out again";
+    ASSERT_EQ(made, leavingObject) << "the pool did not hand the same object out again";
     const Vec3 madeAt = made->gameObject()->position();
     Step(2);
     EXPECT_EQ(elsewhere->GetChip(), made);
