@@ -2,12 +2,14 @@
 
 namespace Quorvane {
 
-void MemoryKeyValueStore::DeleteKey(std::string_view key) {
+bool MemoryKeyValueStore::DeleteKey(std::string_view key) {
     if (auto it = m_values.find(key); it != m_values.end()) m_values.erase(it);
+    return true;
 }
 
-void MemoryKeyValueStore::DeleteAll() {
+bool MemoryKeyValueStore::DeleteAll() {
     m_values.clear();
+    return true;
 }
 
 std::optional<StoredValue> MemoryKeyValueStore::Read(std::string_view key) {
@@ -15,8 +17,9 @@ std::optional<StoredValue> MemoryKeyValueStore::Read(std::string_view key) {
     return std::nullopt;
 }
 
-void MemoryKeyValueStore::Write(std::string_view key, const StoredValue& value) {
+bool MemoryKeyValueStore::Write(std::string_view key, const StoredValue& value) {
     m_values.insert_or_assign(std::string(key), value);
+    return true;
 }
 
 }  // namespace Quorvane

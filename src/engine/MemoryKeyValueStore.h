@@ -9,12 +9,12 @@ namespace Quorvane {
 
 class MemoryKeyValueStore final : public KeyValueStore {
 public:
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
 
 protected:
     std::optional<StoredValue> Read(std::string_view key) override;
-    void Write(std::string_view key, const StoredValue& value) override;
+    bool Write(std::string_view key, const StoredValue& value) override;
 
 private:
     std::map<std::string, StoredValue, std::less<>> m_values;

@@ -32,16 +32,16 @@ auto WithStore(Action action) {
 
 }  // namespace
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-    WithStore([&](KeyValueStore& store) { store.SetInt(key, value); });
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+    return WithStore([&](KeyValueStore& store) { return store.SetInt(key, value); });
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    WithStore([&](KeyValueStore& store) { store.SetFloat(key, value); });
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+    return WithStore([&](KeyValueStore& store) { return store.SetFloat(key, value); });
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    WithStore([&](KeyValueStore& store) { store.SetString(key, value); });
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    return WithStore([&](KeyValueStore& store) { return store.SetString(key, value); });
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -60,12 +60,12 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return WithStore([&](KeyValueStore& store) { return store.HasKey(key); });
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
-    WithStore([&](KeyValueStore& store) { store.DeleteKey(key); });
+bool PlayerPrefs::DeleteKey(std::string_view key) {
+    return WithStore([&](KeyValueStore& store) { return store.DeleteKey(key); });
 }
 
-void PlayerPrefs::DeleteAll() {
-    WithStore([](KeyValueStore& store) { store.DeleteAll(); });
+bool PlayerPrefs::DeleteAll() {
+    return WithStore([](KeyValueStore& store) { return store.DeleteAll(); });
 }
 
 void PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {

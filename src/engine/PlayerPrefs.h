@@ -18,9 +18,12 @@ class PlayerPrefs {
 public:
     PlayerPrefs() = delete;
 
-    static void SetInt(std::string_view key, int value);
-    static void SetFloat(std::string_view key, float value);
-    static void SetString(std::string_view key, std::string_view value);
+    // True once the value is saved in the store's file; false when it could not be saved (the
+    // store has reported why through the error sink). After a false the run still reads the new
+    // value, and the store saves it with a later call that reaches the file.
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
 
     // A missing key, or one written as another type, reads as the default.
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -28,8 +31,9 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    // True once the file no longer holds the key (or any key), as for the Sets.
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
 
     // Replaces the current store. An empty pointer drops it, so that the next use opens the
     // player's store file again.

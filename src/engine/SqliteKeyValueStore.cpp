@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <system_error>
+#include <thread>
 
 namespace Quorvane {
 namespace fs = std::filesystem;
@@ -45,6 +50,19 @@ bool MeansDamage(int rc) {
     return Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_NOTADB;
 }
 
+// Another process holds the file: worth waiting for.
+bool MeansLocked(int rc) {
+    return Primary(rc) == SQLITE_BUSY || Primary(rc) == SQLITE_LOCKED;
+}
+
+// A few milliseconds, different in every process: writers that all wait the same time would
+// all try again at once, and the same one would win each time.
+void PauseForLock() {
+    thread_local std::minstd_rand jitter(static_cast<unsigned>(getpid()) * 2654435761u +
+                                         static_cast<unsigned>(std::time(nullptr)));
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 3000));
+}
+
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL.
     sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
@@ -69,10 +87,12 @@ std::string Timestamp() {
 struct SqliteKeyValueStore::OpenResult {
     enum Kind { kOpened, kDamaged, kUnavailable } kind;
     std::string problem;
+    bool locked = false;  // unavailable because another process holds the file
 };
 
-SqliteKeyValueStore::SqliteKeyValueStore(const fs::path& folder, ErrorSink errorSink)
-    : m_file(folder / kFileName), m_errorSink(std::move(errorSink)) {
+SqliteKeyValueStore::SqliteKeyValueStore(const fs::path& folder, ErrorSink errorSink,
+                                         std::chrono::milliseconds lockWait)
+    : m_file(folder / kFileName), m_errorSink(std::move(errorSink)), m_lockWait(lockWait) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     OpenOrRecover();
@@ -87,16 +107,80 @@ void SqliteKeyValueStore::SetErrorSink(ErrorSink errorSink) {
 }
 
 void SqliteKeyValueStore::OpenOrRecover() {
+    StartWaiting();
     OpenResult result = OpenDatabase(m_file.string());
+    // Another copy of the game may hold the file for a moment (creating it, or writing).
+    while (result.kind == OpenResult::kUnavailable && result.locked && StillWaiting()) {
+        PauseForLock();
+        result = OpenDatabase(m_file.string());
+    }
     if (result.kind == OpenResult::kOpened) {
         m_onDisk = true;
+        SaveHeld();
     } else if (result.kind == OpenResult::kDamaged) {
         StartAfresh(result.problem);
     } else {
-        Report("Prefs store " + m_file.string() + " cannot be opened (" + result.problem +
-               "); settings are kept in memory for this run");
-        UseMemory();
+        m_openProblem = result.problem;
+        BecomeUnavailable("Prefs store " + m_file.string() + " cannot be opened (" + result.problem + ")");
     }
+}
+
+bool SqliteKeyValueStore::EnsureOpen() {
+    if (!m_onDisk) {
+        OpenOrRecover();
+    } else if (m_heldDeleteAll || !m_held.empty()) {
+        StartWaiting();
+        SaveHeld();
+    }
+    StartWaiting();
+    return m_onDisk;
+}
+
+void SqliteKeyValueStore::StartWaiting() {
+    m_waitUntil = std::chrono::steady_clock::now() + m_lockWait;
+}
+
+bool SqliteKeyValueStore::StillWaiting() const {
+    return std::chrono::steady_clock::now() < m_waitUntil;
+}
+
+int SqliteKeyValueStore::OnBusy(void* self, int) {
+    if (!static_cast<SqliteKeyValueStore*>(self)->StillWaiting()) return 0;
+    PauseForLock();
+    return 1;
+}
+
+void SqliteKeyValueStore::BecomeUnavailable(const std::string& message) {
+    Close();
+    m_onDisk = false;
+    if (m_unavailableReported) return;
+    m_unavailableReported = true;
+    Report(message + "; nothing can be saved until it opens, and every save says so (values are kept in "
+                     "memory meanwhile and saved once it opens)");
+}
+
+void SqliteKeyValueStore::SaveHeld() {
+    if (!m_heldDeleteAll && m_held.empty()) return;
+    const size_t count = m_held.size();
+    if (m_heldDeleteAll) {
+        if (StepInTransaction(m_deleteAll) != SQLITE_DONE) return;
+        m_heldDeleteAll = false;
+    }
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        int rc = SQLITE_DONE;
+        if (it->second) {
+            rc = Upsert(it->first, *it->second);
+        } else {
+            BindText(m_delete, 1, it->first);
+            rc = StepInTransaction(m_delete);
+        }
+        // Still locked or failing: kept for the next call.
+        if (rc != SQLITE_DONE) return;
+        it = m_held.erase(it);
+    }
+    m_unavailableReported = false;
+    Report("Prefs store " + m_file.string() + ": the " + std::to_string(count) +
+           " changes that could not be saved earlier are saved now");
 }
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenDatabase(const std::string& location) {
@@ -114,7 +198,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenDatabase(const std::str
         const bool notTheFile = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
                                 primary == SQLITE_NOMEM || primary == SQLITE_FULL;
         return OpenResult{holdsSomething && !notTheFile ? OpenResult::kDamaged : OpenResult::kUnavailable,
-                          std::move(problem)};
+                          std::move(problem), MeansLocked(rc)};
     };
     auto queryInt = [&](const char* sql, int& out) {
         sqlite3_stmt* statement = nullptr;
@@ -133,7 +217,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenDatabase(const std::str
     int rc = sqlite3_open_v2(location.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, {});
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_handler(m_db, &SqliteKeyValueStore::OnBusy, this);
     rc = sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr,
                       nullptr);
     if (rc != SQLITE_OK) return fail(rc, {});
@@ -178,7 +262,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenDatabase(const std::str
         if (rc != SQLITE_OK)
             return fail(SQLITE_CORRUPT, std::string("unexpected layout: ") + sqlite3_errmsg(m_db));
     }
-    return {OpenResult::kOpened, {}};
+    return {OpenResult::kOpened, {}, false};
 }
 
 void SqliteKeyValueStore::StartAfresh(const std::string& problem) {
@@ -194,9 +278,8 @@ void SqliteKeyValueStore::StartAfresh(const std::string& problem) {
     }
     fs::rename(m_file, aside, ec);
     if (ec) {
-        Report(damaged + " and could not be moved aside (" + ec.message() +
-               "); it is left as it is and settings are kept in memory for this run");
-        UseMemory();
+        m_openProblem = "damaged and could not be moved aside";
+        BecomeUnavailable(damaged + " and could not be moved aside (" + ec.message() + "); it is left as it is");
         return;
     }
     // A journal or WAL left beside the file belongs to it, and would otherwise be played
@@ -210,16 +293,12 @@ void SqliteKeyValueStore::StartAfresh(const std::string& problem) {
     if (fresh.kind == OpenResult::kOpened) {
         m_onDisk = true;
         Report(damaged + "; it was moved to " + aside.string() + " and a fresh store was started");
+        SaveHeld();
     } else {
-        Report(damaged + "; it was moved to " + aside.string() + " but a fresh store could not be made (" +
-               fresh.problem + "); settings are kept in memory for this run");
-        UseMemory();
+        m_openProblem = fresh.problem;
+        BecomeUnavailable(damaged + "; it was moved to " + aside.string() + " but a fresh store could not be made (" +
+                          fresh.problem + ")");
     }
-}
-
-void SqliteKeyValueStore::UseMemory() {
-    m_onDisk = false;
-    if (OpenDatabase(":memory:").kind != OpenResult::kOpened) Close();
 }
 
 void SqliteKeyValueStore::Close() {
@@ -249,11 +328,57 @@ void SqliteKeyValueStore::Report(const std::string& message) const {
     }
 }
 
+int SqliteKeyValueStore::StepInTransaction(sqlite3_stmt* statement) {
+    int rc = SQLITE_MISUSE;
+    for (bool first = true; statement && m_db && (first || StillWaiting()); first = false) {
+        if (!first) PauseForLock();
+        // IMMEDIATE: the write lock first, so two writers wait for each other instead of both
+        // holding a read lock that neither can turn into a write lock.
+        rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            sqlite3_reset(statement);
+            if (rc == SQLITE_DONE) {
+                rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+                if (rc == SQLITE_OK) return SQLITE_DONE;
+            }
+            if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (!MeansLocked(rc)) return rc;
+    }
+    return rc;
+}
+
+int SqliteKeyValueStore::Upsert(std::string_view key, const StoredValue& value) {
+    if (!m_upsert) return SQLITE_MISUSE;
+    BindText(m_upsert, 1, key);
+    if (auto* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(m_upsert, 2, kInt);
+        sqlite3_bind_int(m_upsert, 3, *number);
+    } else if (auto* real = std::get_if<float>(&value)) {
+        sqlite3_bind_int(m_upsert, 2, kFloat);
+        sqlite3_bind_double(m_upsert, 3, *real);
+    } else {
+        sqlite3_bind_int(m_upsert, 2, kString);
+        BindText(m_upsert, 3, std::get<std::string>(value));
+    }
+    return StepInTransaction(m_upsert);
+}
+
 std::optional<StoredValue> SqliteKeyValueStore::Read(std::string_view key) {
-    if (!m_select) return std::nullopt;
+    const bool open = EnsureOpen();
+    // What this run wrote and could not save yet is newer than the file.
+    if (auto it = m_held.find(key); it != m_held.end()) return it->second;
+    if (!open || m_heldDeleteAll) return std::nullopt;
     ResetOnExit reset{m_select};
-    BindText(m_select, 1, key);
-    const int rc = sqlite3_step(m_select);
+    int rc = SQLITE_MISUSE;
+    for (bool first = true; m_select && (first || StillWaiting()); first = false) {
+        if (!first) PauseForLock();
+        BindText(m_select, 1, key);
+        rc = sqlite3_step(m_select);
+        if (!MeansLocked(rc)) break;
+        sqlite3_reset(m_select);
+    }
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) {
         Failed(rc, "read key " + Quoted(key));
@@ -278,40 +403,54 @@ std::optional<StoredValue> SqliteKeyValueStore::Read(std::string_view key) {
     }
 }
 
-void SqliteKeyValueStore::Write(std::string_view key, const StoredValue& value) {
+bool SqliteKeyValueStore::Write(std::string_view key, const StoredValue& value) {
     // A second try only after the damaged file has been replaced by a fresh one.
-    for (int attempt = 0; attempt < 2 && m_upsert; ++attempt) {
-        ResetOnExit reset{m_upsert};
-        BindText(m_upsert, 1, key);
-        if (auto* number = std::get_if<int>(&value)) {
-            sqlite3_bind_int(m_upsert, 2, kInt);
-            sqlite3_bind_int(m_upsert, 3, *number);
-        } else if (auto* real = std::get_if<float>(&value)) {
-            sqlite3_bind_int(m_upsert, 2, kFloat);
-            sqlite3_bind_double(m_upsert, 3, *real);
-        } else {
-            sqlite3_bind_int(m_upsert, 2, kString);
-            BindText(m_upsert, 3, std::get<std::string>(value));
+    for (int attempt = 0; attempt < 2 && EnsureOpen(); ++attempt) {
+        const int rc = Upsert(key, value);
+        if (rc == SQLITE_DONE) {
+            Forget(key);
+            return true;
         }
-        const int rc = sqlite3_step(m_upsert);
-        if (rc == SQLITE_DONE || !Failed(rc, "save key " + Quoted(key))) return;
+        if (!Failed(rc, "save key " + Quoted(key))) break;
     }
+    Hold(key, value);
+    if (!m_onDisk) Report("Prefs store: key " + Quoted(key) + " was not saved; " + m_file.string() + " is not open (" + m_openProblem + ")");
+    return false;
 }
 
-void SqliteKeyValueStore::DeleteKey(std::string_view key) {
-    for (int attempt = 0; attempt < 2 && m_delete; ++attempt) {
-        ResetOnExit reset{m_delete};
+bool SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    for (int attempt = 0; attempt < 2 && EnsureOpen(); ++attempt) {
         BindText(m_delete, 1, key);
-        const int rc = sqlite3_step(m_delete);
-        if (rc == SQLITE_DONE || !Failed(rc, "delete key " + Quoted(key))) return;
+        const int rc = StepInTransaction(m_delete);
+        if (rc == SQLITE_DONE) {
+            Forget(key);
+            return true;
+        }
+        if (!Failed(rc, "delete key " + Quoted(key))) break;
     }
+    Hold(key, std::nullopt);
+    return false;
 }
 
-void SqliteKeyValueStore::DeleteAll() {
-    if (!m_deleteAll) return;
-    ResetOnExit reset{m_deleteAll};
-    // A damaged file is started afresh, which leaves nothing to delete.
-    if (const int rc = sqlite3_step(m_deleteAll); rc != SQLITE_DONE) Failed(rc, "delete all keys");
+bool SqliteKeyValueStore::DeleteAll() {
+    bool deleted = false;
+    if (EnsureOpen()) {
+        const int rc = StepInTransaction(m_deleteAll);
+        deleted = rc == SQLITE_DONE;
+        // A damaged file is started afresh, which leaves nothing to delete.
+        if (!deleted && Failed(rc, "delete all keys")) deleted = m_onDisk;
+    }
+    m_held.clear();
+    m_heldDeleteAll = !deleted;
+    return deleted;
+}
+
+void SqliteKeyValueStore::Hold(std::string_view key, std::optional<StoredValue> value) {
+    m_held.insert_or_assign(std::string(key), std::move(value));
+}
+
+void SqliteKeyValueStore::Forget(std::string_view key) {
+    if (auto it = m_held.find(key); it != m_held.end()) m_held.erase(it);
 }
 
 }  // namespace Quorvane

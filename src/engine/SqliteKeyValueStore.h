@@ -8,15 +8,28 @@
 // at rest, which is what lets a damaged store be moved aside whole; preference writes are
 // rare and tiny, so the extra syncs per write cost nothing that matters.
 //
+// Several processes: two copies of the game on one profile share the file. Every write is its
+// own IMMEDIATE transaction (it takes the write lock before it reads, so two writers never
+// deadlock), and every operation waits for another process's lock for up to its lock wait
+// (kLockWait unless the constructor is told otherwise), trying again every few milliseconds.
+//
 // Damage: a file that is not a database, fails its integrity check or holds some other
 // schema is reported once through the error sink, renamed to
 // "prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS" (left on disk, never deleted) and replaced by a
-// fresh store. When even a fresh file cannot be made the store keeps its values in memory
-// for the rest of the run, so the game still plays.
+// fresh store.
+//
+// A write that does not reach the file (locked past the wait, a full disk, a file that cannot be
+// opened at all) returns false and is reported; nothing fails silently. Its value is held in
+// memory, so the run reads what it wrote, and every later call tries again to open the file and
+// save what is held. A file that cannot be opened is reported once, and each write that
+// cannot be saved meanwhile once more.
 //
 // Not thread-safe on its own; PlayerPrefs serialises the game's use of it.
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/KeyValueStore.h"
@@ -32,10 +45,13 @@ public:
     using ErrorSink = std::function<void(const std::string&)>;
     static constexpr const char* kFileName = "prefs.sqlite3";
 
+    // How long an operation waits for another process to let go of the file before it fails.
+    static constexpr std::chrono::milliseconds kLockWait{10000};
+
     // Opens or creates the store in `folder` (created when missing). Errors met while
     // opening go to `errorSink`; an empty sink writes them to stderr.
     explicit SqliteKeyValueStore(const std::filesystem::path& folder = Paths::UserDataDir(),
-                                 ErrorSink errorSink = {});
+                                 ErrorSink errorSink = {}, std::chrono::milliseconds lockWait = kLockWait);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -43,23 +59,40 @@ public:
     // Where later errors are reported; an empty sink writes them to stderr.
     void SetErrorSink(ErrorSink errorSink);
     const std::filesystem::path& FilePath() const { return m_file; }
-    // False when the store fell back to memory because no file could be opened.
+    // False while no file could be opened (writes are then held in memory and return false).
     bool IsOnDisk() const { return m_onDisk; }
+    // True while some change of this run has not reached the file yet.
+    bool HoldsUnsaved() const { return m_heldDeleteAll || !m_held.empty(); }
 
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
 
 protected:
     std::optional<StoredValue> Read(std::string_view key) override;
-    void Write(std::string_view key, const StoredValue& value) override;
+    bool Write(std::string_view key, const StoredValue& value) override;
 
 private:
     struct OpenResult;
     OpenResult OpenDatabase(const std::string& location);
     void OpenOrRecover();
+    // Opens the file again when it is not open; true when it is open now.
+    bool EnsureOpen();
     void StartAfresh(const std::string& problem);
-    std::filesystem::path MoveAside();
-    void UseMemory();
+    void BecomeUnavailable(const std::string& message);
+    // Saves what was held in memory while the file was unavailable.
+    void SaveHeld();
+    // Steps `statement` (bound by the caller) in a transaction of its own, tried again while the
+    // file is locked; the last result code (SQLITE_DONE on success).
+    int StepInTransaction(sqlite3_stmt* statement);
+    int Upsert(std::string_view key, const StoredValue& value);
+    // Keeps a change that did not reach the file (nothing: the key was deleted), or forgets it
+    // once a newer one did.
+    void Hold(std::string_view key, std::optional<StoredValue> value);
+    void Forget(std::string_view key);
+    // The lock wait of the operation under way.
+    void StartWaiting();
+    bool StillWaiting() const;
+    static int OnBusy(void* self, int count);
     void Close();
     // Reports a failed statement; true when the failure means the file is damaged, in which
     // case the store has already been moved aside and started afresh.
@@ -74,6 +107,13 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    // Written while the file was unavailable: key -> value, or nothing for a deleted key.
+    std::map<std::string, std::optional<StoredValue>, std::less<>> m_held;
+    bool m_heldDeleteAll = false;
+    bool m_unavailableReported = false;
+    std::chrono::milliseconds m_lockWait;
+    std::string m_openProblem;  // why the file is not open, for the reports of failed writes
+    std::chrono::steady_clock::time_point m_waitUntil;
 };
 
 }  // namespace Quorvane

@@ -15,16 +15,16 @@ std::string UserKeyStore::GetKeyByUID(std::string_view key) {
     return stored;
 }
 
-void UserKeyStore::SetInt(std::string_view key, int value) {
-    PlayerPrefs::SetInt(GetKeyByUID(key), value);
+bool UserKeyStore::SetInt(std::string_view key, int value) {
+    return PlayerPrefs::SetInt(GetKeyByUID(key), value);
 }
 
-void UserKeyStore::SetFloat(std::string_view key, float value) {
-    PlayerPrefs::SetFloat(GetKeyByUID(key), value);
+bool UserKeyStore::SetFloat(std::string_view key, float value) {
+    return PlayerPrefs::SetFloat(GetKeyByUID(key), value);
 }
 
-void UserKeyStore::SetString(std::string_view key, std::string_view value) {
-    PlayerPrefs::SetString(GetKeyByUID(key), value);
+bool UserKeyStore::SetString(std::string_view key, std::string_view value) {
+    return PlayerPrefs::SetString(GetKeyByUID(key), value);
 }
 
 int UserKeyStore::GetInt(std::string_view key) {
@@ -49,6 +49,14 @@ std::string UserKeyStore::GetString(std::string_view key) {
 
 std::string UserKeyStore::GetString(std::string_view key, std::string_view defaultValue) {
     return PlayerPrefs::GetString(GetKeyByUID(key), defaultValue);
+}
+
+bool UserKeyStore::HasKey(std::string_view key) {
+    return PlayerPrefs::HasKey(GetKeyByUID(key));
+}
+
+bool UserKeyStore::DeleteKey(std::string_view key) {
+    return PlayerPrefs::DeleteKey(GetKeyByUID(key));
 }
 
 }  // namespace Quorvane

@@ -20,9 +20,14 @@ public:
     static void SetUID(std::string uid);
     static std::string GetKeyByUID(std::string_view key);
 
-    static void SetInt(std::string_view key, int value);
-    static void SetFloat(std::string_view key, float value);
-    static void SetString(std::string_view key, std::string_view value);
+    // True once the value is on disk; false when it could not be saved (already reported
+    // through the store's error sink; the run still reads the value).
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    // True once the key is gone from the disk too.
+    static bool DeleteKey(std::string_view key);
 
     // Without a default, the store's own default applies (0, 0.0, empty text).
     static int GetInt(std::string_view key);

@@ -6,6 +6,10 @@
 //
 // Implementations provide only the untyped Read/Write and the deletes; the typed
 // operations below are the same for every store.
+//
+// Every write and delete says whether it was saved: false means the value did not reach the
+// store's file (the store has already reported why), so a caller whose data matters (the
+// player's record) can tell the player.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +23,10 @@ class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
 
-    void SetInt(std::string_view key, int value) { Write(key, StoredValue(value)); }
-    void SetFloat(std::string_view key, float value) { Write(key, StoredValue(value)); }
-    void SetString(std::string_view key, std::string_view value) {
-        Write(key, StoredValue(std::string(value)));
+    bool SetInt(std::string_view key, int value) { return Write(key, StoredValue(value)); }
+    bool SetFloat(std::string_view key, float value) { return Write(key, StoredValue(value)); }
+    bool SetString(std::string_view key, std::string_view value) {
+        return Write(key, StoredValue(std::string(value)));
     }
 
     int GetInt(std::string_view key, int defaultValue = 0) { return Get(key, defaultValue); }
@@ -33,15 +37,15 @@ public:
 
     // True for a key of any type.
     bool HasKey(std::string_view key) { return Read(key).has_value(); }
-    virtual void DeleteKey(std::string_view key) = 0;
-    virtual void DeleteAll() = 0;
+    virtual bool DeleteKey(std::string_view key) = 0;
+    virtual bool DeleteAll() = 0;
 
 protected:
     // The stored value, or nothing when the key is absent or cannot be read. Reads are not
     // const: a store may have to repair itself when it finds its file damaged.
     virtual std::optional<StoredValue> Read(std::string_view key) = 0;
-    // Replaces whatever the key held, of any type.
-    virtual void Write(std::string_view key, const StoredValue& value) = 0;
+    // Replaces whatever the key held, of any type; false when it could not be saved.
+    virtual bool Write(std::string_view key, const StoredValue& value) = 0;
 
 private:
     template <typename T>

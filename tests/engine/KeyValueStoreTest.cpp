@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -63,6 +65,11 @@ std::vector<fs::path> SetAside(const fs::path& folder) {
     return found;
 }
 
+int EnvCount(const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
+}
+
 // Runs one statement batch against a database file, for building files the store must reject.
 void ExecSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -73,9 +80,10 @@ void ExecSql(const fs::path& file, const char* sql) {
 
 class SqliteStoreTest : public testing::Test {
 protected:
-    std::unique_ptr<SqliteKeyValueStore> Open() {
-        return std::make_unique<SqliteKeyValueStore>(folder.Path(),
-                                                     [this](const std::string& e) { errors.push_back(e); });
+    std::unique_ptr<SqliteKeyValueStore> Open(
+        std::chrono::milliseconds lockWait = SqliteKeyValueStore::kLockWait) {
+        return std::make_unique<SqliteKeyValueStore>(
+            folder.Path(), [this](const std::string& e) { errors.push_back(e); }, lockWait);
     }
     fs::path File() const { return folder.Path() / SqliteKeyValueStore::kFileName; }
 
@@ -347,16 +355,116 @@ TEST_F(SqliteStoreTest, AFileDamagedWhileOpenIsMovedAsideAndTheWriteStillLands) 
     EXPECT_EQ(errors.size(), 1u);
 }
 
-TEST_F(SqliteStoreTest, AStoreThatCannotBeCreatedKeepsValuesInMemoryAndSaysSo) {
-    WriteFile(folder.Path() / "not-a-folder", "x");
-    SqliteKeyValueStore store(folder.Path() / "not-a-folder",
-                              [this](const std::string& e) { errors.push_back(e); });
+TEST_F(SqliteStoreTest, AStoreThatCannotBeCreatedFailsEveryWriteAndSavesThemOnceItCan) {
+    const fs::path blocked = folder.Path() / "not-a-folder";
+    WriteFile(blocked, "x");
+    SqliteKeyValueStore store(blocked, [this](const std::string& e) { errors.push_back(e); });
     EXPECT_FALSE(store.IsOnDisk());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("in memory"), std::string::npos) << errors[0];
-    store.SetInt("coin", 30);
-    EXPECT_EQ(store.GetInt("coin"), 30);
-    EXPECT_EQ(ReadFile(folder.Path() / "not-a-folder"), "x");
+    EXPECT_NE(errors[0].find("cannot be opened"), std::string::npos) << errors[0];
+    EXPECT_FALSE(store.SetInt("coin", 30));
+    EXPECT_FALSE(store.DeleteKey("fbToken"));
+    ASSERT_EQ(errors.size(), 2u) << "one more error for the write, none for the delete";
+    EXPECT_NE(errors[1].find("'coin' was not saved"), std::string::npos) << errors[1];
+    EXPECT_EQ(store.GetInt("coin"), 30) << "the run still reads what it wrote";
+    EXPECT_TRUE(store.HoldsUnsaved());
+    EXPECT_EQ(ReadFile(blocked), "x");
+
+    // The way clears: the next call opens the file and saves what was held.
+    fs::remove(blocked);
+    fs::create_directory(blocked);
+    EXPECT_TRUE(store.SetInt("gid", 2));
+    EXPECT_TRUE(store.IsOnDisk());
+    EXPECT_FALSE(store.HoldsUnsaved());
+    SqliteKeyValueStore reopened(blocked, [this](const std::string& e) { errors.push_back(e); });
+    EXPECT_EQ(reopened.GetInt("coin"), 30);
+    EXPECT_EQ(reopened.GetInt("gid"), 2);
+}
+
+// Another process's transaction holds the file: a write waits for it, fails when it lasts past
+// the wait (saying so to the caller and the sink), and is saved with the first call after it ends.
+TEST_F(SqliteStoreTest, AWriteThatMeetsALockPastItsWaitFailsAndIsSavedOnceTheLockEnds) {
+    Open()->SetInt("coin", 30);
+    struct Case {
+        const char* what;
+        bool lockBeforeOpening;
+    };
+    for (const Case c : {Case{"locked while the store is open", false}, Case{"locked when it opens", true}}) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        std::unique_ptr<SqliteKeyValueStore> store;
+        const std::chrono::milliseconds wait(50);
+        if (!c.lockBeforeOpening) store = Open(wait);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (c.lockBeforeOpening) store = Open(wait);
+
+        EXPECT_FALSE(store->SetInt("coin", 31));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("locked"), std::string::npos) << errors.back();
+        EXPECT_EQ(store->GetInt("coin"), 31);
+        EXPECT_TRUE(store->HoldsUnsaved());
+
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        EXPECT_EQ(store->GetInt("coin"), 31);
+        EXPECT_FALSE(store->HoldsUnsaved());
+        EXPECT_EQ(Open()->GetInt("coin"), 31);
+        EXPECT_TRUE(store->SetInt("coin", 30));
+    }
+}
+
+// Writers in separate processes on one store, each opening it again now and then so that opens
+// meet the others' locks too. Every value of every writer must be there afterwards.
+TEST_F(SqliteStoreTest, SeveralProcessesWritingAtOnceLoseNoValue) {
+    // The store campaign runs this with thousands of values (scripts/store-campaign.sh).
+    const int kWriters = EnvCount("QUORVANE_STORE_WRITERS", 4);
+    const int kValues = EnvCount("QUORVANE_STORE_VALUES", 60);
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) _exit(100);  // all start when the pipe closes
+            int failures = 0;
+            auto countFailure = [&](const std::string&) { ++failures; };
+            auto store = std::make_unique<SqliteKeyValueStore>(folder.Path(), countFailure);
+            for (int i = 0; i < kValues; ++i) {
+                if (i % 20 == 19) store = std::make_unique<SqliteKeyValueStore>(folder.Path(), countFailure);
+                const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+                if (!store->SetString(key, "value " + key)) ++failures;
+                if (store->GetString(key) != "value " + key) ++failures;
+            }
+            if (!store->SetInt("last" + std::to_string(w), kValues - 1)) ++failures;
+            _exit(std::min(failures, 99));
+        }
+        writers.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "writes or reads of writer " << writer << " failed";
+    }
+    auto store = Open();
+    int found = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        EXPECT_EQ(store->GetInt("last" + std::to_string(w), -1), kValues - 1);
+        for (int i = 0; i < kValues; ++i) {
+            const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+            found += store->GetString(key) == "value " + key;
+        }
+    }
+    EXPECT_EQ(found, kWriters * kValues);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // ---- The process-wide facade ---------------------------------------------------------------

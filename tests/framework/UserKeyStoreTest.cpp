@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SqliteKeyValueStore.h"
 
 namespace Quorvane {
 namespace {
@@ -63,6 +68,32 @@ TEST_F(UserKeyStoreTest, MissingOrMistypedKeysReadAsTheDefault) {
     EXPECT_EQ(UserKeyStore::GetString("name", "LocalUser"), "LocalUser");
     EXPECT_EQ(UserKeyStore::GetFloat("name", 2.5f), 2.5f);
     EXPECT_EQ(UserKeyStore::GetInt("name", 1), 5);
+}
+
+TEST_F(UserKeyStoreTest, HasKeyAndDeleteKeyGoThroughTheUserPrefix) {
+    PlayerPrefs::SetInt("fbToken", 1);
+    EXPECT_FALSE(UserKeyStore::HasKey("fbToken"));
+    EXPECT_TRUE(UserKeyStore::SetString("fbToken", "token"));
+    EXPECT_TRUE(UserKeyStore::HasKey("fbToken"));
+    EXPECT_TRUE(UserKeyStore::DeleteKey("fbToken"));
+    EXPECT_FALSE(UserKeyStore::HasKey("fbToken"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("fbToken")) << "the device's key of the same name stays";
+}
+
+// The player's record is saved through here: a store whose file cannot be written must say so
+// to the caller, not only to the log.
+TEST_F(UserKeyStoreTest, ASaveThatDoesNotReachTheFileReturnsFalse) {
+    const std::filesystem::path blocked = std::filesystem::path(testing::TempDir()) / "quorvane-userkeys-blocked";
+    std::ofstream(blocked) << "a file where the data folder should be";
+    std::vector<std::string> errors;
+    PlayerPrefs::SetStore(
+        std::make_unique<SqliteKeyValueStore>(blocked, [&](const std::string& e) { errors.push_back(e); }));
+    EXPECT_FALSE(UserKeyStore::SetInt("coin", 40));
+    EXPECT_FALSE(UserKeyStore::SetString("LocalUser", "{}"));
+    EXPECT_FALSE(UserKeyStore::DeleteKey("fbToken"));
+    EXPECT_EQ(UserKeyStore::GetInt("coin"), 40) << "the run goes on with what it wrote";
+    EXPECT_GE(errors.size(), 3u);
+    std::filesystem::remove(blocked);
 }
 
 }  // namespace
