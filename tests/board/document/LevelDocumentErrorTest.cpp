@@ -164,6 +164,13 @@ std::vector<MalformedCase> Cases() {
          "system_data moving cell 0 (column 3, row 4): the board has no cell here to move"},
         {"MoverLeavesTheBoard", Dump(WithMoves("M=0.4:1:1")),
          "moving 1 towards Left leaves the 12 x 9 board"},
+        // Every edge holds: the last column, the top row and the bottom row are the board's last.
+        {"MoverLeavesTheRightEdge", Dump(With(PlainDocument(12), "system_data", "M=11.4:0:1")),
+         "system_data moving cell 0 (column 11, row 4): moving 1 towards Right leaves the 12 x 9 board"},
+        {"MoverLeavesTheTopEdge", Dump(WithMoves("M=2.0:2:1")),
+         "system_data moving cell 0 (column 2, row 0): moving 1 towards Top leaves the 12 x 9 board"},
+        {"MoverLeavesTheBottomEdge", Dump(WithMoves("M=2.8:3:1")),
+         "system_data moving cell 0 (column 2, row 8): moving 1 towards Bottom leaves the 12 x 9 board"},
         {"MoverHugeDistance", Dump(WithMoves("M=2.4:0:2147483647")), "leaves the 12 x 9 board"},
         {"MoverOntoAStandingCell", Dump(WithMoves("M=2.4:2:1")),
          "moving cell 0 (column 2, row 4): moves onto the cell at column 2, row 3, which does not move"},
