@@ -13,8 +13,10 @@
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/Random.h"
 #include "engine/Templates.h"
 #include "play/hint/HintApi.h"
 
@@ -235,7 +237,12 @@ TEST_F(ShuffleTest, AThousandAndOneFruitlessRearrangementsLeaveEveryChipDrawnInI
     Load(Picture({"rgbc", "cbgr"}));
     const std::vector<int> listed = OnlyColorCells();
     const std::map<int, ObjectId> before = Chips();
+    // Each rearrangement draws one partner for each of the eight cells: exactly 1001 of them are
+    // tried before the shuffle gives up.
+    Random expected = Engine::random();
+    for (int i = 0; i < 1001 * 8; ++i) expected.Range(0, 8);
     const RoutineHandle shuffle = StartShuffle();
+    EXPECT_EQ(Engine::random().NextUInt(), expected.NextUInt());
     EXPECT_TRUE(FindSolutions(handler()).empty());
     EXPECT_EQ(Toasts(), 1);
     EXPECT_EQ(ShuffleSounds(), 1);
