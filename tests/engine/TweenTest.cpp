@@ -31,8 +31,13 @@ TEST_F(TweenTest, ADelayedTweenTakesItsStartValueWhenItBegins) {
     Tweens::MoveX(chip, 100, 0.1f).SetDelay(0.1f).SetEase(Ease::Linear);
     Step(3);
     chip->SetPosition({50, 7});  // moved by someone else during the delay
+    Step(2);
+    EXPECT_FLOAT_EQ(chip->position().x, 50);  // still waiting: the tween writes nothing yet
+    // Half-way through the move it is half-way from where the chip was when the delay ended.
+    Step(4);
+    EXPECT_NEAR(chip->position().x, 75, 0.01);
+    EXPECT_FLOAT_EQ(chip->position().y, 7);
     Step(3);
-    Step(6);
     EXPECT_FLOAT_EQ(chip->position().x, 100);
     EXPECT_FLOAT_EQ(chip->position().y, 7);
 }
