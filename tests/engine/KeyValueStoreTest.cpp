@@ -246,8 +246,8 @@ TEST_F(SqliteStoreTest, EveryWriteThatReturnedSurvivesTheProcessBeingKilled) {
     int last = -1;
     for (int i; last < 100 && read(reports[0], &i, sizeof i) == sizeof i;) last = i;
     const fs::path journal = File().string() + "-journal";
-    for (int spin = 0; spin < 1000000 && !fs::exists(journal); ++spin) {
-    }
+    bool midWrite = false;
+    for (int spin = 0; spin < 1000000 && !midWrite; ++spin) midWrite = fs::exists(journal);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -256,6 +256,9 @@ TEST_F(SqliteStoreTest, EveryWriteThatReturnedSurvivesTheProcessBeingKilled) {
     close(reports[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_GE(last, 100);
+    // Without a journal on disk the kill never caught a write half-done, and the reopening below
+    // would prove nothing.
+    ASSERT_TRUE(midWrite) << "no rollback journal appeared while the writer wrote";
 
     auto store = Open();
     EXPECT_GE(store->GetInt("count", -1), last);
