@@ -3,9 +3,6 @@
 #include <array>
 #include <map>
 
-// GameObject comes first: the obstacle header reads its pictures through handles inline.
-#include "engine/GameObject.h"
-
 #include "app/Bot.h"
 #include "board/BoardHandler.h"
 #include "board/Utils.h"
@@ -14,6 +11,7 @@
 #include "board/elements/blocks/Block.h"
 #include "board/elements/chips/Chip.h"
 #include "board/elements/chips/SpecialChip.h"
+#include "engine/GameObject.h"
 
 namespace Quorvane::App {
 namespace {

@@ -21,6 +21,10 @@ void Element::ResetCurrentCellStatus() {
     if (Cell* cell = curCell.Get()) cell->isFixed = false;
 }
 
+Cell* Element::CurrentCell() const {
+    return curCell.Get();
+}
+
 GameObject* Element::Picture() const {
     SpriteRenderer* renderer = sprite.Get();
     return renderer ? renderer->gameObject() : nullptr;

@@ -34,7 +34,7 @@ public:
     virtual void Initialize(BoardIngredient type_, Cell* cell, int32_t level);
     virtual void ResetCurrentCellStatus();
 
-    Cell* CurrentCell() const { return curCell.Get(); }
+    Cell* CurrentCell() const;
     SpriteRenderer* Sprite() const { return sprite.Get(); }
     // The object of the picture, or null.
     GameObject* Picture() const;

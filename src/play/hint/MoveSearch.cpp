@@ -3,9 +3,6 @@
 #include <optional>
 #include <utility>
 
-// GameObject comes first: the obstacle header reads its pictures through handles inline.
-#include "engine/GameObject.h"
-
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "board/elements/blocks/Block.h"
@@ -13,6 +10,7 @@
 #include "board/elements/chips/SpecialChip.h"
 #include "board/elements/chips/ToyMouse.h"
 #include "board/rules/MatchAnalyzer.h"
+#include "engine/GameObject.h"
 #include "play/hint/HintApi.h"
 
 namespace Quorvane {
