@@ -1,6 +1,10 @@
 // The start board's colour fill: weighted draws, no ready match, and the rules that make it end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 #include "BoardFixture.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/ToyMouse.h"
@@ -34,42 +38,42 @@ std::vector<std::string> FullRows(int width, char c) {
     return std::vector<std::string>(Board::height, std::string(static_cast<size_t>(width), c));
 }
 
-TEST_F(ColorFillTest, ThreeColoursFillAFullBoardWithoutAReadyMatch) {
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
-        Engine::random().Seed(seed);
-        handler().RemoveBoard();
-        level.ClearDatas();
-        Load(Picture(FullRows(12, '?')), "10,10,10,0,0,0,0,0");
-        ASSERT_FALSE(HasReadyMatch(*this, 12)) << "seed " << seed;
-        for (int x = 0; x < 12; ++x)
-            for (int y = 0; y < 9; ++y) {
-                const auto t = TypeAt(x, y);
-                ASSERT_TRUE(t == BoardIngredient::RedChip || t == BoardIngredient::YellowChip ||
-                            t == BoardIngredient::GreenChip);
-            }
-    }
-    EXPECT_TRUE(errors().empty());
-}
+struct FillCase {
+    const char* name;
+    std::vector<std::string> rows;  // as Picture takes them
+    const char* weights;            // drop_data
+    uint64_t seeds;                 // seeds 1 to this are tried
+};
 
-TEST_F(ColorFillTest, TwoEqualColoursFillTwoColumnsWithoutAReadyMatch) {
-    for (uint64_t seed = 1; seed <= 30; ++seed) {
-        Engine::random().Seed(seed);
-        handler().RemoveBoard();
-        level.ClearDatas();
-        Load(Picture(FullRows(2, '?')), "50,50,0,0,0,0,0,0");
-        ASSERT_FALSE(HasReadyMatch(*this, 2)) << "seed " << seed;
-    }
-    EXPECT_TRUE(errors().empty());
-}
-
-TEST_F(ColorFillTest, RandomChipsDoNotLineUpWithFixedOnesOnAnySide) {
-    // Fixed pairs above, beside and below random cells: each random cell must avoid them.
-    for (uint64_t seed = 1; seed <= 30; ++seed) {
-        Engine::random().Seed(seed);
-        handler().RemoveBoard();
-        level.ClearDatas();
-        Load(Picture({"rr?yy", "??r??", "?g?bb", "?g???", "r?yy?"}), "10,10,10,10,10,0,0,0");
-        ASSERT_FALSE(HasReadyMatch(*this, 5)) << "seed " << seed;
+// Whatever the seed, every random cell gets a colour the level can draw, and no colour chip of the
+// start board stands in a line of three or a 2x2 square of its colour.
+TEST_F(ColorFillTest, EverySeedFillsTheRandomCellsWithDrawableColoursAndNoReadyMatch) {
+    const std::vector<FillCase> cases = {
+        {"three colours on a full board", FullRows(12, '?'), "10,10,10,0,0,0,0,0", 20},
+        {"two equal colours in two columns", FullRows(2, '?'), "50,50,0,0,0,0,0,0", 30},
+        // Fixed pairs above, beside and below random cells: each random cell must avoid them.
+        {"random cells beside fixed pairs", {"rr?yy", "??r??", "?g?bb", "?g???", "r?yy?"}, "10,10,10,10,10,0,0,0",
+         30},
+    };
+    for (const FillCase& c : cases) {
+        const int width = static_cast<int>(c.rows.front().size());
+        const int top = static_cast<int>(c.rows.size()) - 1;
+        for (uint64_t seed = 1; seed <= c.seeds; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            Engine::random().Seed(seed);
+            handler().RemoveBoard();
+            level.ClearDatas();
+            Load(Picture(c.rows), c.weights);
+            ASSERT_FALSE(HasReadyMatch(*this, width));
+            for (int row = 0; row <= top; ++row)
+                for (int x = 0; x < width; ++x) {
+                    if (c.rows[static_cast<size_t>(row)][static_cast<size_t>(x)] != '?') continue;
+                    const BoardIngredient t = TypeAt(x, top - row);
+                    ASSERT_TRUE(IsColorChip(t)) << "column " << x << ", row " << row << ": " << ToString(t);
+                    EXPECT_GT(level.dropChipProb[static_cast<size_t>(ColorIndexOf(t))], 0)
+                        << "column " << x << ", row " << row << ": " << ToString(t);
+                }
+        }
     }
     EXPECT_TRUE(errors().empty());
 }
@@ -119,6 +123,37 @@ TEST_F(ColorFillTest, NoWeightsLeaveTheRandomCellsEmptyWithOneError) {
 TEST_F(ColorFillTest, WeightedDrawsWalkTheColoursInOrder) {
     Load(Picture({"_"}), "0,0,7,0,0,0,0,0");
     for (int i = 0; i < 20; ++i) EXPECT_EQ(handler().GetRandomColorOfChip(), 3);
+    // A draw takes one number below the sum of the weights and walks the colours from red to
+    // purple, each colour owning as many numbers as its weight (a toy mouse's weight comes last).
+    // A copy of the generator tells which number the next draw takes.
+    const std::vector<std::array<int32_t, 7>> weightSets = {
+        {1, 2, 3, 0, 0, 4, 0}, {0, 5, 0, 0, 0, 1, 0}, {3, 3, 3, 3, 3, 3, 0}, {9, 0, 0, 0, 0, 1, 0},
+        {0, 0, 2, 0, 1, 0, 3}, {1, 0, 0, 0, 0, 0, 5}};
+    for (const auto& weights : weightSets) {
+        std::copy_n(weights.begin(), 6, level.dropChipProb.begin());
+        level.dropToyMouseProb = weights[6];
+        const bool withMouse = weights[6] > 0;
+        const int32_t sum = std::accumulate(weights.begin(), weights.end(), 0);
+        std::array<int, 7> drawn{};
+        for (int i = 0; i < 300; ++i) {
+            Random copy = Engine::random();
+            int32_t number = copy.Range(0, sum);
+            size_t owner = 0;
+            while (number >= weights[owner]) number -= weights[owner++];
+            if (withMouse) {
+                const BoardIngredient expected =
+                    owner == 6 ? BoardIngredient::ToyMouse : ColorChipOfNumber(static_cast<int32_t>(owner) + 1);
+                ASSERT_EQ(handler().GetRandomColorOfChipWithToyMouse(), expected) << "draw " << i;
+            } else {
+                ASSERT_EQ(handler().GetRandomColorOfChip(), static_cast<int32_t>(owner) + 1) << "draw " << i;
+            }
+            ++drawn[owner];
+        }
+        for (size_t k = 0; k < 7; ++k) EXPECT_EQ(drawn[k] > 0, weights[k] > 0) << "colour " << k + 1;
+    }
+    level.dropToyMouseProb = 0;
+    level.totalGeneratedToyMouse = 0;
+    level.generatedToyMouseOnBoard = 0;
     level.dropChipProb = {0, 0, 0, 0, 0, 0};
     EXPECT_EQ(handler().GetRandomColorOfChip(), 0);
     level.dropToyMouseProb = 5;

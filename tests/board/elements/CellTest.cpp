@@ -5,6 +5,7 @@
 #include "board/Utils.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
+#include "board/elements/blocks/Block.h"
 #include "board/elements/blocks/GrassTile.h"
 #include "board/elements/blocks/SpringJail.h"
 #include "board/elements/chips/ToyMouse.h"
@@ -66,9 +67,18 @@ TEST_F(CellTest, DestroyingAChipReturnsItToThePool) {
     EXPECT_EQ(cell->SlotBase.Get(), nullptr);
     EXPECT_FALSE(object->activeSelf());
     EXPECT_FALSE(SpawnStringIngameEffect::IsSpawned(object));
-    cell->DestroyChip();  // nothing left: nothing happens
+    // With no chip left a second call changes nothing, and on a boxed cell it leaves the box be.
+    cell->DestroyChip();
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_FALSE(SpawnStringIngameEffect::IsSpawned(object));
+    Element* boxElement = CellAt(1, 0)->SlotBase.Get();
+    ASSERT_NE(boxElement, nullptr);
+    CellAt(1, 0)->DestroyChip();
+    EXPECT_EQ(CellAt(1, 0)->SlotBase.Get(), boxElement);
+    EXPECT_TRUE(CellAt(1, 0)->isFixed);
+    EXPECT_TRUE(boxElement->gameObject()->activeSelf());
     // A box is no pooled object: destroying the base hides it.
-    GameObject* box = CellAt(1, 0)->SlotBase->gameObject();
+    GameObject* box = boxElement->gameObject();
     CellAt(1, 0)->DestroyBase();
     EXPECT_FALSE(box->activeSelf());
     EXPECT_EQ(CellAt(1, 0)->SlotBase.Get(), nullptr);
@@ -102,11 +112,22 @@ TEST_F(CellTest, ADirectHitTakesTheTopmostThingAndAKnockOnlyCracksBoxes) {
     EXPECT_FALSE(ChipAt(1, 0)->isPopping);
     CellAt(2, 0)->BurstCell(Side::Null, false, false);
     EXPECT_FALSE(ChipAt(2, 0)->isPopping);
+    auto* box = dynamic_cast<Block*>(CellAt(3, 0)->SlotBase.Get());
+    ASSERT_NE(box, nullptr);
+    const Handle<Element> boxHandle = box;
     CellAt(3, 0)->BurstCell(Side::Null, true, false);
     EXPECT_EQ(CellAt(3, 0)->SlotBase.Get(), nullptr);  // a box of level 1 breaks
     EXPECT_FALSE(CellAt(3, 0)->isFixed);
-    // An obstacle already at level 0 does nothing more.
+    // Until the frame ends the broken box is still there; hit again, a box at level 0 plays no
+    // sound and takes no cell. Then it is gone.
+    const size_t sounds = effects.size();
+    box->BurstBlock();
+    EXPECT_EQ(box->curLevel, 0);
+    EXPECT_EQ(effects.size(), sounds);
+    EXPECT_EQ(CellAt(3, 0)->SlotBase.Get(), nullptr);
+    EXPECT_FALSE(CellAt(3, 0)->isFixed);
     Step();
+    EXPECT_EQ(boxHandle.Get(), nullptr);
 }
 
 class WaitForProbe : public Component {

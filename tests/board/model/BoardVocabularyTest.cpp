@@ -36,6 +36,7 @@ TEST(BoardIngredientTest, EveryIngredientKeepsItsStoredNumberAndName) {
         {13, "PurpleChip", "BA.C6"},
         {14, "RainbowBall", ""},
         {15, "SpecialChip2x2", "BB"},
+        // As goal codes BC, BD, BE name the firework chips; as board tokens they place bombs.
         {16, "SpecialChip4", "BC"},
         {17, "SpecialChip5", "BD"},
         {18, "SpecialChip6", "BE"},
@@ -57,13 +58,6 @@ TEST(BoardIngredientTest, EveryIngredientKeepsItsStoredNumberAndName) {
     }
     EXPECT_EQ(ToString(static_cast<BoardIngredient>(25)), "Unknown");
     EXPECT_EQ(ToString(static_cast<BoardIngredient>(-1)), "Unknown");
-}
-
-TEST(BoardIngredientTest, TheBombCodesNameFireworksAsGoals) {
-    // As goal codes BC, BD, BE name the firework chips; as board tokens they place bombs.
-    EXPECT_EQ(GetBoardIngredient("BC"), BoardIngredient::SpecialChip4);
-    EXPECT_EQ(GetBoardIngredient("BD"), BoardIngredient::SpecialChip5);
-    EXPECT_EQ(GetBoardIngredient("BE"), BoardIngredient::SpecialChip6);
 }
 
 TEST(BoardIngredientTest, AnUnknownOrEmptyGoalCodeIsNone) {

@@ -118,7 +118,14 @@ TEST_F(MatchSolutionTest, BurstCellSkipsSwappingCellsAndShowsTheHighlightWhenAsk
     ASSERT_NE(CellAt(1, 0)->gameObject()->Find("eff_tile_highlight"), nullptr);
     StepSeconds(0.9);
     EXPECT_EQ(CellAt(1, 0)->gameObject()->Find("eff_tile_highlight"), nullptr);
-    handler().BurstCell(nullptr, true, Side::Null, false);  // nothing
+    // No cell to burst: no sound, no combo step and no goal counted.
+    const size_t sounds = effects.size();
+    const int combo = IngameLink::ComboCount;
+    const int32_t red = level.FindClearCondition(BoardIngredient::RedChip)->conditionCount;
+    handler().BurstCell(nullptr, true, Side::Null, false);
+    EXPECT_EQ(effects.size(), sounds);
+    EXPECT_EQ(IngameLink::ComboCount, combo);
+    EXPECT_EQ(level.FindClearCondition(BoardIngredient::RedChip)->conditionCount, red);
 }
 
 }  // namespace
