@@ -8,6 +8,7 @@
 
 #include "board/elements/Cell.h"
 #include "board/model/BoardPosition.h"
+#include "board/model/BoardIngredient.h"
 #include "board/model/BombPair.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -29,7 +30,7 @@ public:
     static constexpr int orderInLayerBasis = -70;
     static constexpr int orderInLayerLayered = -60;
     static constexpr const char* sortingLayerEffect = "Effect";
-    static constexpr int32_t maxColorOfChip = 6;
+    static constexpr int32_t maxColorOfChip = kColorChipCount;
 
     // --- the cell map (key = x * height + y; an empty handle is a hole)
     std::array<Handle<Cell>, maxCells> cells{};

@@ -148,11 +148,9 @@ Cell* BoardHandler::CreateCell(int32_t x, int32_t y) {
         if (object) GameObject::DestroyImmediate(object);
         return nullptr;
     }
-    object->SetName("Cell_" + std::to_string(x) + "x" + std::to_string(y));
     object->SetParent(boardObj.Get(), false);
-    object->SetLocalPosition(Board::GetPositionByBoardPos(x, y));
     object->SetLocalScale({1, 1, 1});
-    cell->pos = {x, y};
+    cell->PlaceAt({x, y});
     cell->boardHandler = this;
     board.cells[static_cast<size_t>(Board::KeyOf(x, y))] = cell;
     return cell;
@@ -291,7 +289,7 @@ void BoardHandler::GenerateRandomChipsWithoutMatch(BoardColorGrid& arr) {
             if (value == kNoColorChip) continue;
             Cell* cell = GetCell(x, y);
             if (!cell) continue;
-            MakeElementOnBoard(static_cast<BoardIngredient>(value + 7), cell);
+            MakeElementOnBoard(ColorChipOfNumber(value), cell);
         }
     }
 }
@@ -314,19 +312,22 @@ int32_t BoardHandler::GetRandomColorOfChip() {
 BoardIngredient BoardHandler::GetRandomColorOfChipWithToyMouse() {
     LevelProperty* level = levelProperty();
     if (!level) return BoardIngredient::None;
-    int32_t weights[7];
+    // The colours' weights, then the toy mouse's.
+    constexpr int32_t kToyMouseSlot = kColorChipCount;
+    int32_t weights[kColorChipCount + 1];
     int32_t sum = 0;
-    for (int32_t k = 0; k < 7; ++k) {
-        const int32_t weight = k < 6 ? level->dropChipProb[static_cast<size_t>(k)] : level->dropToyMouseProb;
+    for (int32_t k = 0; k <= kToyMouseSlot; ++k) {
+        const int32_t weight =
+            k < kToyMouseSlot ? level->dropChipProb[static_cast<size_t>(k)] : level->dropToyMouseProb;
         weights[k] = weight > 0 ? weight : 0;
         sum += weights[k];
     }
     const int32_t r = sum > 0 ? Engine::random().Range(0, sum) : 0;
     int32_t total = 0;
-    for (int32_t k = 0; k < 7; ++k) {
+    for (int32_t k = 0; k <= kToyMouseSlot; ++k) {
         total += weights[k];
         if (r < total && weights[k] > 0) {
-            if (k == 6) {
+            if (k == kToyMouseSlot) {
                 level->CountGeneratedToyMouse();
                 return BoardIngredient::ToyMouse;
             }

@@ -1,5 +1,8 @@
 #include "board/elements/Cell.h"
 
+#include <string>
+
+#include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/Utils.h"
 #include "board/assets/SpawnStringIngameEffect.h"
@@ -27,6 +30,13 @@ void Adopt(Cell& cell, Element* ele) {
 void Cell::Awake() {
     matchAnalyzer = gameObject()->GetComponent<MatchAnalyzer>();
     gravityReactor = gameObject()->GetComponent<GravityReactor>();
+}
+
+void Cell::PlaceAt(BoardPosition at) {
+    GameObject* object = gameObject();
+    object->SetName("Cell_" + std::to_string(at.x) + "x" + std::to_string(at.y));
+    object->SetLocalPosition(Board::GetPositionByBoardPos(at));
+    pos = at;
 }
 
 void Cell::Initialize() {

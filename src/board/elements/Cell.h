@@ -58,6 +58,9 @@ public:
     }
     // Rebuilds the neighbour map from the board (after the board is built and after cells move).
     void Initialize();
+    // Takes board position `at`: the object is named after it and stands at its place under the
+    // board root. The board's cell map is the caller's to update.
+    void PlaceAt(BoardPosition at);
 
     // The occupant slot: `ele` takes the slot, becomes a child keeping its scene position and
     // resets the cell's status (a chip or other element frees a fixed cell, a box fixes it).

@@ -9,19 +9,13 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "play/hint/HintApi.h"
+#include "play/hint/SameBoard.h"
 
 namespace Quorvane {
 namespace {
 
 constexpr float kStillSeconds = 5.0f;
 constexpr float kOutlineSeconds = 2.0f;
-
-// The board the loop began on, while it is still the level's board.
-BoardHandler* SameBoard(const Handle<BoardHandler>& boardHandler, const Handle<GameObject>& boardRoot) {
-    BoardHandler* handler = boardHandler.Get();
-    if (!handler || !boardRoot.Get() || !(handler->boardObj == boardRoot)) return nullptr;
-    return handler;
-}
 
 void OutlineMove(BoardHandler& handler, const Solution& solution) {
     // The first cell is where the chip to move stands now, not where the match would stand.

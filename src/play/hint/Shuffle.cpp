@@ -25,6 +25,7 @@
 #include "engine/Tween.h"
 #include "play/hint/HintApi.h"
 #include "play/hint/MoveSearch.h"
+#include "play/hint/SameBoard.h"
 
 namespace Quorvane {
 namespace {
@@ -33,12 +34,6 @@ constexpr float duration = 0.25f;       // one step of the slide
 constexpr int32_t kMaxIterator = 1000;  // the last attempt is number 1001
 constexpr float kToastSeconds = 1.0f;
 constexpr float kSettleSeconds = 0.5f;
-
-BoardHandler* SameBoard(const Handle<BoardHandler>& boardHandler, const Handle<GameObject>& boardRoot) {
-    BoardHandler* handler = boardHandler.Get();
-    if (!handler || !boardRoot.Get() || !(handler->boardObj == boardRoot)) return nullptr;
-    return handler;
-}
 
 // Whether FindSolutions would find anything, without listing it all.
 bool HasAnyMove(BoardHandler& handler) {

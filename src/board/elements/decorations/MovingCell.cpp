@@ -50,10 +50,7 @@ void MovingCell::SetNewPositionAfterMoving() {
             handler->ChangePositionOfCell(targetPos, cell);
         }
     }
-    GameObject* object = cell->gameObject();
-    object->SetName("Cell_" + std::to_string(targetPos.x) + "x" + std::to_string(targetPos.y));
-    object->SetLocalPosition(Board::GetPositionByBoardPos(targetPos));
-    cell->pos = targetPos;
+    cell->PlaceAt(targetPos);
 }
 
 }  // namespace Quorvane

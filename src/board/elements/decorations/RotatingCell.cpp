@@ -4,8 +4,6 @@
 // place when the turn ends.
 #include "board/elements/decorations/RotatingCell.h"
 
-#include <string>
-
 #include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
@@ -80,10 +78,7 @@ void RotatingCell::SetNewPositionAfterRotating() {
         }
     }
     if (BoardHandler* handler = cell->boardHandler.Get()) handler->ChangePositionOfCell(targetPos, cell);
-    GameObject* object = cell->gameObject();
-    object->SetName("Cell_" + std::to_string(targetPos.x) + "x" + std::to_string(targetPos.y));
-    object->SetLocalPosition(Board::GetPositionByBoardPos(targetPos));
-    cell->pos = targetPos;
+    cell->PlaceAt(targetPos);
 }
 
 }  // namespace Quorvane
