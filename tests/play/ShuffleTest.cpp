@@ -223,47 +223,60 @@ TEST_F(ShuffleTest, MatchesTheRearrangementLinesUpBurstAfterTheSlideAndCountTowa
     EXPECT_EQ(TypeAt(3, 0), BoardIngredient::RedChip);
 
     // Two reds with a gap between them can never line up: the next check shuffles in vain and
-    // the run ends after its slide.
+    // ends at once, without a second sound or slide.
     Step(120);
-    EXPECT_EQ(ShuffleSounds(), 2);
+    EXPECT_EQ(ShuffleSounds(), 1);
     Step(600);
-    EXPECT_EQ(ShuffleSounds(), 2);
+    EXPECT_EQ(ShuffleSounds(), 1);
     ExpectEveryChipDrawnInItsCell();
     EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(ShuffleTest, AThousandAndOneFruitlessRearrangementsLeaveEveryChipDrawnInItsCell) {
-    // Two chips of each colour: no arrangement has a line of three or a square.
-    Load(Picture({"rgbc", "cbgr"}));
-    const std::vector<int> listed = OnlyColorCells();
-    const std::map<int, ObjectId> before = Chips();
-    // Each rearrangement draws one partner for each of the eight cells: exactly 1001 of them are
-    // tried before the shuffle gives up.
-    Random expected = Engine::random();
-    for (int i = 0; i < 1001 * 8; ++i) expected.Range(0, 8);
-    const RoutineHandle shuffle = StartShuffle();
-    EXPECT_EQ(Engine::random().NextUInt(), expected.NextUInt());
-    EXPECT_TRUE(FindSolutions(handler()).empty());
-    EXPECT_EQ(Toasts(), 1);
-    EXPECT_EQ(ShuffleSounds(), 1);
-    // The chips keep the last arrangement tried.
-    std::vector<ObjectId> a, b;
-    for (const auto& [key, id] : before) a.push_back(id);
-    for (const auto& [key, id] : Chips()) b.push_back(id);
-    const auto byIndex = [](const ObjectId& x, const ObjectId& y) { return x.index < y.index; };
-    std::sort(a.begin(), a.end(), byIndex);
-    std::sort(b.begin(), b.end(), byIndex);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(listed.size(), 8u);
-
-    Step(31);
-    ExpectEveryChipDrawnInItsCell();
-    EXPECT_FALSE(shuffle.IsRunning());
-    // No further attempt follows.
-    Step(600);
-    EXPECT_EQ(ShuffleSounds(), 1);
-    EXPECT_EQ(Toasts(), 0);
-    EXPECT_TRUE(errors().empty());
+TEST_F(ShuffleTest, AHopelessBoardKeepsTheLastArrangementOnItsCellsWithoutTheSoundOrTheFade) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::size_t listed;
+        int draws;  // one partner for each listed cell per rearrangement
+    };
+    const Case cases[] = {
+        // Two chips of each colour: no arrangement has a line of three or a square.
+        {"1001 fruitless rearrangements", {"rgbc", "cbgr"}, 8, 1001 * 8},
+        {"nothing to rearrange", {"XXX", "X_X"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler().RemoveBoard();
+        effects.clear();
+        Load(Picture(c.rows));
+        EXPECT_EQ(OnlyColorCells().size(), c.listed);
+        const std::map<int, ObjectId> before = Chips();
+        Random expected = Engine::random();
+        for (int i = 0; i < c.draws; ++i) expected.Range(0, static_cast<int>(c.listed));
+        const RoutineHandle shuffle = StartShuffle();
+        EXPECT_EQ(Engine::random().NextUInt(), expected.NextUInt()) << "exactly 1001 rearrangements";
+        EXPECT_TRUE(FindSolutions(handler()).empty());
+        EXPECT_FALSE(shuffle.IsRunning()) << "ends within its first frame";
+        EXPECT_EQ(Toasts(), 1);
+        EXPECT_EQ(ShuffleSounds(), 0);
+        // The chips keep the last arrangement tried, drawn in full on their cells at once.
+        std::vector<ObjectId> a, b;
+        for (const auto& [key, id] : before) a.push_back(id);
+        for (const auto& [key, id] : Chips()) b.push_back(id);
+        const auto byIndex = [](const ObjectId& x, const ObjectId& y) { return x.index < y.index; };
+        std::sort(a.begin(), a.end(), byIndex);
+        std::sort(b.begin(), b.end(), byIndex);
+        EXPECT_EQ(a, b);
+        ExpectEveryChipDrawnInItsCell();
+        // Another check after the next turn shows the toast again, and still no sound.
+        Step(90);
+        EXPECT_EQ(Toasts(), 0);
+        StartShuffle();
+        EXPECT_EQ(Toasts(), 1);
+        EXPECT_EQ(ShuffleSounds(), 0);
+        Step(90);
+        EXPECT_TRUE(errors().empty());
+    }
 }
 
 TEST_F(ShuffleTest, AShuffleEndsQuietlyWhenTheBoardIsRemovedDuringTheSlide) {

@@ -45,8 +45,9 @@ Routine ShowHintRoutine(Handle<BoardHandler> boardHandler, std::function<bool()>
 // `toastParent` (the HUD's object), rearranges the colour chips until a move exists (at most 1001
 // rearrangements, all within this frame), slides the chips into their new cells, resolves the
 // matches the rearrangement made, waits for a still board and checks again in a new run owned by
-// the board handler. When no rearrangement gives a move, `onNoMoveLeft` is called once the chips
-// have slid into their cells: the board can never have a move again.
+// the board handler. When no rearrangement gives a move (or there is nothing to rearrange), the
+// chips are put on their cells quietly, without the sound and the slide, and `onNoMoveLeft` is
+// called at once: the board can never have a move again.
 Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toastParent,
                        std::function<void()> onNoMoveLeft = {});
 

@@ -58,6 +58,8 @@ void ShowToast(const Handle<GameObject>& toastParent) {
 // move was found.
 bool Rearrange(BoardHandler& handler, const std::vector<Cell*>& listTargetCell) {
     const int count = static_cast<int>(listTargetCell.size());
+    // Nothing to rearrange: every attempt would find the same board without a move.
+    if (count == 0) return false;
     Random& random = Engine::random();
     HintSearch::MoveSearch search;
     if (search.Read(handler)) {
@@ -135,6 +137,15 @@ void AnimateChipsIntoCells(BoardHandler& handler) {
     }
 }
 
+// After a fruitless search the chips belong to their new cells but still stand where they were:
+// they are put on their cells without a sound or a fade, so a board that cannot be helped does not
+// play the shuffle after every turn.
+void PutChipsOnTheirCells(const std::vector<Cell*>& listTargetCell) {
+    for (Cell* cell : listTargetCell)
+        if (Chip* chip = cell->GetChip(); chip && chip->gameObject()->parent() == cell->gameObject())
+            chip->gameObject()->SetLocalPosition(Utils::vectorZero);
+}
+
 // The matches the rearrangement lined up, resolved cell by cell in the board's order.
 void ResolveStandingMatches(BoardHandler& handler) {
     for (const Handle<Cell>& cellHandle : handler.board.cells) {
@@ -159,21 +170,19 @@ Routine ShuffleRoutine(Handle<BoardHandler> boardHandler, Handle<GameObject> toa
     std::vector<Cell*> listTargetCell;
     for (const Handle<Cell>& cell : handler->GetListCellIncludingOnlyColorChip())
         if (Cell* live = cell.Get()) listTargetCell.push_back(live);
-    const bool found = Rearrange(*handler, listTargetCell);
+    // When 1001 rearrangements leave no move (or there is nothing to rearrange), the run ends
+    // with the board keeping the last arrangement: there is nothing to resolve (a board without
+    // moves has no standing match), and checking again would only repeat the same hopeless search.
+    if (!Rearrange(*handler, listTargetCell)) {
+        PutChipsOnTheirCells(listTargetCell);
+        if (onNoMoveLeft) onNoMoveLeft();
+        co_return;
+    }
 
-    // When 1001 rearrangements leave no move, the board keeps the last one: its chips already
-    // belong to their new cells, so they slide into them like after any shuffle and the player
-    // sees the board the game plays on. There is nothing to resolve (a board without moves has no
-    // standing match), and checking again would only repeat the same hopeless search, so the run
-    // ends after the slide.
     AnimateChipsIntoCells(*handler);
     co_await Seconds(2 * duration);
     handler = SameBoard(boardHandler, boardRoot);
     if (!handler) co_return;
-    if (!found) {
-        if (onNoMoveLeft) onNoMoveLeft();
-        co_return;
-    }
 
     ResolveStandingMatches(*handler);
     co_await Utils::WaitFor(
