@@ -14,6 +14,7 @@
 #include "HeadlessTest.h"
 #include "LoopbackServer.h"
 #include "content/packs/AssetBundleManager.h"
+#include "content/packs/PackArchive.h"
 #include "content/packs/PackDownload.h"
 #include "content/packs/PackSettings.h"
 #include "engine/PlayerPrefs.h"
@@ -108,6 +109,27 @@ TEST_F(PackEndToEndTest, APublishedChangeReachesTheTablesAndTheNextStartDownload
     EXPECT_TRUE(fromPacks);
     EXPECT_EQ(server->requestCount(), before + 1);  // the index only
     EXPECT_EQ(server->requestCount(base + "Android"), 2);
+}
+
+TEST_F(PackEndToEndTest, AStoredTableThatDoesNotParseGivesWayToTheBuiltInOne) {
+    ASSERT_EQ(Start(server->url("/")), kChanged);
+    // the stored pack still opens, but its string table is cut short
+    AssetBundleLoaderJsonData* loader = AssetBundleManager::Instance()->assetBundleLoaderJsonData.get();
+    const fs::path stored = loader->localPath() / "jsontable";
+    std::string error;
+    auto archive = PackArchive::Open(loader->DecryptFile(stored).value_or(""), error);
+    ASSERT_TRUE(archive) << error;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& path : archive->paths())
+        entries.emplace_back(path, path.ends_with("/stringtable.json") ? archive->Entry(path)->substr(0, 40)
+                                                                       : *archive->Entry(path));
+    ASSERT_TRUE(loader->EncryptFile(PackArchive::Build(entries), stored));
+
+    EXPECT_EQ(Start(server->url("/")), "OK");
+    EXPECT_TRUE(fromPacks);
+    EXPECT_TRUE(std::any_of(errors().begin(), errors().end(), [](const std::string& e) {
+        return e.find("The downloaded table stringtable is not valid JSON") != std::string::npos;
+    }));
 }
 
 TEST_F(PackEndToEndTest, WithoutAReachableContentServerTheBuiltInTablesAreUsed) {

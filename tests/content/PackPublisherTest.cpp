@@ -91,6 +91,9 @@ TEST_F(PackPublisherTest, BadRequestsWriteNothing) {
         {[](PackPublisher::Request& r) { r.folders.push_back(r.folders[1]); }, "two folders make the pack"},
         {[](PackPublisher::Request& r) { r.dependencies["jsontable"] = {"nowhere"}; }, "which is not published"},
         {[](PackPublisher::Request& r) { r.folders.clear(); }, "no folder"},
+        // last: it leaves the broken table in the folder
+        {[](PackPublisher::Request& r) { std::ofstream(r.folders[1] / "broken.json") << R"({"cut)"; },
+         "broken.json is not valid JSON"},
     };
     for (const auto& c : cases) {
         PackPublisher::Request bad = request;

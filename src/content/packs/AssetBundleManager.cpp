@@ -1,5 +1,7 @@
 #include "content/packs/AssetBundleManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "content/packs/TextAsset.h"
 #include "framework/Debug.h"
 #include "framework/TableManager.h"
@@ -16,6 +18,15 @@ std::optional<std::string> TableText(const std::string& name) {
     if (!asset) return std::nullopt;
     // the table keeps its own copy of the text
     if (loader) loader->UnloadAsset(name);
+    // A downloaded table that does not parse would stop the start-up: the built-in one stands in.
+    if (loader && !nlohmann::json::accept(asset->text)) {
+        std::shared_ptr<TextAsset> builtIn = loader->GetAssetFromAssetBundle<TextAsset>(
+            AssetBundleLoaderBase::JSON_TABLE_PACK, name, true, false);
+        if (builtIn && builtIn->text != asset->text) {
+            Debug::LogError("The downloaded table " + name + " is not valid JSON; the built-in table is used");
+            return builtIn->text;
+        }
+    }
     return asset->text;
 }
 

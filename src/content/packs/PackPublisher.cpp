@@ -1,6 +1,7 @@
 #include "content/packs/PackPublisher.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/packs/AssetBundleUtility.h"
@@ -86,6 +87,11 @@ bool Publish(const Request& request, std::string& error, std::vector<std::string
             std::string bytes;
             auto content = StoredFile::Read(folder / file, error);
             if (!content) return false;
+            // a table that does not parse would stop every game that downloads it at start-up
+            if (file.ends_with(".json") && !nlohmann::json::accept(*content)) {
+                error = "the table " + (folder / file).string() + " is not valid JSON";
+                return false;
+            }
             const std::string path = std::string("Assets/") + AssetBundleUtility::PROJECT_RESOURCE_FOLDER + name +
                                      "/" + file;
             entries.emplace_back(path, std::move(*content));

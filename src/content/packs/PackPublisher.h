@@ -7,7 +7,7 @@
 //     <out>/<version>/AssetBundle/JsonData/<platform>/<pack>.manifest      manifest
 //
 // Each folder becomes one pack named after the folder; its files (not ".meta", not hidden, not in
-// sub-folders) become the pack's assets. The same files always give the same bytes, so
+// sub-folders) become the pack's assets; a ".json" file that does not parse is refused. The same files always give the same bytes, so
 // publishing unchanged tables again changes no hash and makes no device download anything.
 #include <filesystem>
 #include <map>
