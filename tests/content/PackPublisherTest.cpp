@@ -63,7 +63,8 @@ TEST_F(PackPublisherTest, TheCheckNamesWhatIsWrong) {
         {"jsontable", "garbage", "jsontable: the pack is not a whole zip archive"},
         {"jsontable.manifest", "", "jsontable: no manifest"},
         {"jsontable.manifest", "    Hash: 00000000000000000000000000000000\n", "does not carry the index's hash"},
-        {"Android", "garbage", "the index pack is unreadable"},
+        {"Android", "garbage", "abm_ is null (the index pack is unreadable)"},
+        {"Android", "", "abm_ is null (no index pack)"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(PackPublisher::Publish(request, error)) << error;

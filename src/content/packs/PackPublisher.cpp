@@ -167,7 +167,7 @@ std::vector<std::string> Check(const fs::path& out, int* checked) {
             std::string error;
             auto indexBytes = StoredFile::Read(folder / platformName, error);
             if (!indexBytes) {
-                problems.push_back(where + "no index pack: " + error);
+                problems.push_back(where + "abm_ is null (no index pack): " + error);
                 continue;
             }
             auto indexArchive = PackArchive::Open(*indexBytes, error);
@@ -175,7 +175,7 @@ std::vector<std::string> Check(const fs::path& out, int* checked) {
             if (indexArchive && !entry) error = std::string("it has no \"") + PackIndex::ENTRY_NAME + "\"";
             std::optional<PackIndex> index = entry ? PackIndex::Parse(*entry, error) : std::nullopt;
             if (!index) {
-                problems.push_back(where + "the index pack is unreadable: " + error);
+                problems.push_back(where + "abm_ is null (the index pack is unreadable): " + error);
                 continue;
             }
             for (const PackIndexEntry& pack : index->packs) {
