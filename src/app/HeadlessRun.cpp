@@ -48,9 +48,8 @@ BoardPosition At(int32_t x, int32_t y) {
 // ------------------------------------------------------------------------------------------
 // HeadlessPlay
 
-HeadlessPlay::HeadlessPlay(HeadlessBackend& backend, LevelSession& session, Trace& trace)
-    : backend_(backend), session_(session), trace_(trace) {
-    columns_ = ParseBoardData(session.document().board_data).columns;
+HeadlessPlay::HeadlessPlay(HeadlessBackend& backend, const LevelStage& stage, Trace& trace)
+    : backend_(backend), stage_(stage), trace_(trace) {
     // The listeners come first: the level start already plays a sound and shows a popup.
     soundListener_ =
         SoundManager::AddListener([this](SoundEvent event) { trace_.Write("sound", SoundRecord(event)); });
@@ -62,7 +61,6 @@ HeadlessPlay::HeadlessPlay(HeadlessBackend& backend, LevelSession& session, Trac
     };
     originFrame_ = Time::frameCount();
     trace_.SetOrigin(Time::time(), originFrame_);
-    session_.Start();
 }
 
 HeadlessPlay::~HeadlessPlay() {
@@ -187,11 +185,11 @@ std::optional<ScriptError> HeadlessPlay::RunScript(const Script& script) {
 }
 
 RunOutcome HeadlessPlay::Outcome() const {
-    const std::vector<std::string>& shown = session_.popupsShown();
+    const std::vector<std::string>& shown = stage_.popupsShown();
     auto was = [&](const char* name) { return std::find(shown.begin(), shown.end(), name) != shown.end(); };
     if (was("PopupGameClear")) return RunOutcome::Cleared;
     if (was("PopupGameFail")) return RunOutcome::Failed;
-    if (session_.stage() == LevelSession::Stage::OutOfMoves) return RunOutcome::OutOfMoves;
+    if (stage_.stage() == LevelStage::Stage::OutOfMoves) return RunOutcome::OutOfMoves;
     return RunOutcome::Running;
 }
 
@@ -201,7 +199,7 @@ bool HeadlessPlay::Running() const {
 }
 
 bool HeadlessPlay::Ended() const {
-    return session_.AtEnd();
+    return stage_.AtEnd();
 }
 
 int32_t HeadlessPlay::MovesLeft() const {
@@ -249,11 +247,9 @@ void HeadlessPlay::WriteEnd() {
 // ------------------------------------------------------------------------------------------
 // whole runs
 
-namespace {
-
 // The bot's game: a still board, a move, and again, until the level waits at one of its ends.
 // The extra moves are declined by pressing the offer's close button, which opens the fail popup.
-std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session, BotStrategy strategy,
+std::optional<std::string> PlayWithBot(HeadlessPlay& play, const LevelStage& stage, BotStrategy strategy,
                                        uint64_t seed, int32_t moveLimit, std::string& script) {
     Bot bot(strategy, seed);
     std::optional<BotMove> last;
@@ -275,7 +271,7 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session
             last.reset();
         }
         if (play.Ended()) {
-            if (session.stage() != LevelSession::Stage::OutOfMoves) return std::nullopt;
+            if (stage.stage() != LevelStage::Stage::OutOfMoves) return std::nullopt;
             if (declined) return "the out-of-moves offer did not take its close button";
             declined = true;
             auto* offer = dynamic_cast<PopupOutOfMoves*>(PopupManager::Instance()->currentPopup());
@@ -307,8 +303,6 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, LevelSession& session
     }
 }
 
-}  // namespace
-
 HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
     HeadlessRunReport report;
     auto owned = std::make_unique<HeadlessBackend>();
@@ -320,13 +314,15 @@ HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
     {
         LevelSession session(settings.level);
         Trace trace(settings.trace);
-        HeadlessPlay play(backend, session, trace);
+        HeadlessPlay play(backend, session.levelStage(), trace);
+        play.SetColumns(ParseBoardData(settings.level.board_data).columns);
+        session.Start();
         std::optional<std::string> failure;
         if (settings.script) {
             if (std::optional<ScriptError> error = play.RunScript(*settings.script))
                 failure = error->ToString();
         } else if (settings.bot) {
-            failure = PlayWithBot(play, session, *settings.bot, settings.seed, settings.level.move_cnt,
+            failure = PlayWithBot(play, session.levelStage(), *settings.bot, settings.seed, settings.level.move_cnt,
                                   report.botScript);
         }
         play.WriteEnd();

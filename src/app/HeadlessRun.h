@@ -35,7 +35,7 @@ class HeadlessBackend;
 
 namespace Quorvane::App {
 
-class LevelSession;
+class LevelStage;
 struct CommandLine;
 
 // `stable`: the board must have been still on consecutive frames for more than this much real
@@ -48,9 +48,10 @@ inline constexpr uint64_t kDefaultSeed = 20261223;
 
 class HeadlessPlay {
 public:
-    // Attaches the trace's listeners (sounds, popups, turns) and starts `session`, which must not
-    // have been started: the level start already plays a sound and shows a popup.
-    HeadlessPlay(HeadlessBackend& backend, LevelSession& session, Trace& trace);
+    // Attaches the trace's listeners (sounds, popups, turns) and makes now the trace's origin.
+    // Start the level afterwards: the level start already plays a sound and shows a popup.
+    // `stage` tells where the level being played stands.
+    HeadlessPlay(HeadlessBackend& backend, const LevelStage& stage, Trace& trace);
     ~HeadlessPlay();
     HeadlessPlay(const HeadlessPlay&) = delete;
     HeadlessPlay& operator=(const HeadlessPlay&) = delete;
@@ -85,8 +86,10 @@ public:
     std::optional<int32_t> movesAtGoals() const { return movesAtGoals_; }
     // BoardIngredient name -> count still to collect, in goal order.
     std::vector<std::pair<std::string, int32_t>> GoalsLeft() const;
-    // Frames since the level started.
+    // Frames since the trace's origin.
     int64_t frames() const;
+    // The board's columns, for the state records of the level that now starts.
+    void SetColumns(int32_t columns) { columns_ = columns; }
 
     // --- records
     void WriteState();
@@ -101,7 +104,7 @@ private:
     LevelStateView StateView() const;
 
     HeadlessBackend& backend_;
-    LevelSession& session_;
+    const LevelStage& stage_;
     Trace& trace_;
     int32_t columns_ = 0;
     int32_t turns_ = 0;
@@ -110,6 +113,12 @@ private:
     int64_t originFrame_ = 0;
     std::optional<int32_t> movesAtGoals_;
 };
+
+// The bot plays the running level until it waits at one of its ends (the offer of more moves is
+// declined); what it did is appended to `script` as script commands. The reason, when it could
+// not finish.
+std::optional<std::string> PlayWithBot(HeadlessPlay& play, const LevelStage& stage, BotStrategy strategy,
+                                       uint64_t seed, int32_t moveLimit, std::string& script);
 
 // What a whole run plays and where its trace goes.
 struct HeadlessRunSettings {

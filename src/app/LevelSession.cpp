@@ -13,25 +13,9 @@
 namespace Quorvane::App {
 namespace {
 
-const char* StateName(SceneParamData::State state) {
-    switch (state) {
-        case SceneParamData::State::VISIT:
-            return "VISIT";
-        case SceneParamData::State::START:
-            return "START";
-        case SceneParamData::State::CLEAR:
-            return "CLEAR";
-        case SceneParamData::State::FAIL:
-            return "FAIL";
-        case SceneParamData::State::OUT:
-            return "OUT";
-    }
-    return "?";
-}
-
 ResPacketLevelData PacketOf(const PacketGameInfo& document) {
     ResPacketLevelData packet;
-    packet.result = ResPacketLevelData::ResultSuccess;
+    packet.result = ResPacketBase::ResultSuccess;
     packet.game.push_back(document);
     return packet;
 }
@@ -73,7 +57,7 @@ Scene* LevelSession::Start() {
     LevelSceneLink::myInfo = [gid, coins] { return LevelPlayerInfo{gid, coins}; };
     if (!popupListener_)
         popupListener_ =
-            PopupManager::AddShowListener([this](const std::string& name) { OnPopupShown(name); });
+            PopupManager::AddShowListener([this](const std::string& name) { stage_.OnPopupShown(name); });
 
     GameScene::Register();
     if (SceneManager::GetSceneByName(GameScene::sceneName)) SceneManager::UnloadScene(GameScene::sceneName);
@@ -81,9 +65,7 @@ Scene* LevelSession::Start() {
     if (!scene) return nullptr;
     SceneManager::SetActiveScene(scene);
 
-    stage_ = Stage::Playing;
-    leftWith_.reset();
-    popupsShown_.clear();
+    stage_.Started();
     SceneParamData param;
     param.state = SceneParamData::State::START;
     param.levelData = PacketOf(document_);
@@ -91,52 +73,15 @@ Scene* LevelSession::Start() {
     return scene;
 }
 
-void LevelSession::OnPopupShown(const std::string& popupName) {
-    popupsShown_.push_back(popupName);
-    if (popupName == "PopupGameStartSlide") {
-        stage_ = Stage::Playing;  // also after a retry
-    } else if (popupName == "PopupOutOfMoves") {
-        stage_ = Stage::OutOfMoves;
-    } else if (popupName == "PopupGameFail") {
-        stage_ = Stage::Failed;
-    } else if (popupName == "PopupGameClear") {
-        stage_ = Stage::Cleared;
-    }
-}
-
 void LevelSession::OnChangeScene(const std::string& sceneName, const SceneParamData& param) {
     (void)sceneName;  // there is no lobby here: leaving the level ends the session
-    leftWith_ = param.state;
-    stage_ = Stage::Left;
+    stage_.OnLeft(param.state);
     if (Game::HasInstance()) {
         Game* game = Game::Instance();
         game->EndScene();
         game->gameObject()->SetActive(false);
     }
     if (options_.quitWhenLeft) Engine::RequestQuit();
-}
-
-bool LevelSession::AtEnd() const {
-    return stage_ == Stage::OutOfMoves || stage_ == Stage::Failed || stage_ == Stage::Cleared ||
-           stage_ == Stage::Left;
-}
-
-std::string LevelSession::StageText() const {
-    switch (stage_) {
-        case Stage::NotStarted:
-            return "not started";
-        case Stage::Playing:
-            return "playing";
-        case Stage::OutOfMoves:
-            return "out of moves";
-        case Stage::Failed:
-            return "failed";
-        case Stage::Cleared:
-            return "cleared";
-        case Stage::Left:
-            return std::string("left: ") + (leftWith_ ? StateName(*leftWith_) : "?");
-    }
-    return "?";
 }
 
 }  // namespace Quorvane::App

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/LevelStage.h"
 #include "board/document/PacketGameInfo.h"
 #include "play/level/SceneParamData.h"
 
@@ -37,14 +38,7 @@ struct LevelDocumentRead {
 
 class LevelSession {
 public:
-    enum class Stage {
-        NotStarted,
-        Playing,     // from the start slide on
-        OutOfMoves,  // the offer of five more moves is open
-        Failed,      // the fail popup is open
-        Cleared,     // the clear popup is open
-        Left,        // the level was left (see leftWith)
-    };
+    using Stage = LevelStage::Stage;
 
     // Reads a level file / text and checks it strictly, as the level start would.
     static LevelDocumentRead ReadDocument(const std::filesystem::path& file);
@@ -58,26 +52,22 @@ public:
     // Builds the level scene (replacing one that is loaded), makes it active and starts the level.
     Scene* Start();
 
-    Stage stage() const { return stage_; }
+    // Where the level stands; popupsShown counts from Start.
+    const LevelStage& levelStage() const { return stage_; }
+    Stage stage() const { return stage_.stage(); }
     // How the level was left, once it was.
-    std::optional<SceneParamData::State> leftWith() const { return leftWith_; }
-    // Every popup shown since Start, by class name, in order.
-    const std::vector<std::string>& popupsShown() const { return popupsShown_; }
-    // The level waits for the player at one of its ends, or has been left.
-    bool AtEnd() const;
-    // "playing", "out of moves", "failed", "cleared", "left: CLEAR", ...
-    std::string StageText() const;
+    std::optional<SceneParamData::State> leftWith() const { return stage_.leftWith(); }
+    const std::vector<std::string>& popupsShown() const { return stage_.popupsShown(); }
+    bool AtEnd() const { return stage_.AtEnd(); }
+    std::string StageText() const { return stage_.StageText(); }
     const PacketGameInfo& document() const { return document_; }
 
 private:
-    void OnPopupShown(const std::string& popupName);
     void OnChangeScene(const std::string& sceneName, const SceneParamData& param);
 
     PacketGameInfo document_;
     LevelSessionOptions options_;
-    Stage stage_ = Stage::NotStarted;
-    std::optional<SceneParamData::State> leftWith_;
-    std::vector<std::string> popupsShown_;
+    LevelStage stage_;
     uint64_t popupListener_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/Engine.h"
@@ -25,10 +26,26 @@ struct State {
     Scene* active = nullptr;
     std::vector<Scene*> building;
     std::vector<PendingLoad> pending;
+    std::vector<std::pair<uint64_t, SceneManager::ActiveSceneChanged>> activeListeners;
+    uint64_t nextListener = 1;
 };
 
 State& state() {
     return Engine::current().Part<State>();
+}
+
+// Makes `next` the active scene and tells the listeners when that changes which scene it is.
+void ChangeActive(State& s, Scene* next) {
+    Scene* previous = s.active;
+    s.active = next;
+    if (previous == next) return;
+    // A listener may unsubscribe itself (or others) while it is told.
+    const auto listeners = s.activeListeners;
+    for (const auto& [id, listener] : listeners) {
+        const bool stillThere = std::any_of(s.activeListeners.begin(), s.activeListeners.end(),
+                                            [id = id](const auto& entry) { return entry.first == id; });
+        if (stillThere) listener(previous, next);
+    }
 }
 
 }  // namespace
@@ -102,7 +119,7 @@ void SceneManager::UnloadScene(const std::string& name) {
         // the list may have changed while objects were destroyed
         for (std::size_t j = 0; j < s.scenes.size(); ++j)
             if (s.scenes[j].get() == scene) s.scenes.erase(s.scenes.begin() + static_cast<long>(j));
-        if (!s.active && !s.scenes.empty()) s.active = s.scenes.front().get();
+        if (!s.active && !s.scenes.empty()) ChangeActive(s, s.scenes.front().get());
         return;
     }
 }
@@ -120,11 +137,23 @@ Scene* SceneManager::GetActiveScene() {
 bool SceneManager::SetActiveScene(Scene* scene) {
     for (auto& s : state().scenes) {
         if (s.get() == scene) {
-            state().active = scene;
+            ChangeActive(state(), scene);
             return true;
         }
     }
     return false;
+}
+
+uint64_t SceneManager::AddActiveSceneChangedListener(ActiveSceneChanged listener) {
+    State& s = state();
+    const uint64_t id = s.nextListener++;
+    s.activeListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveActiveSceneChangedListener(uint64_t id) {
+    auto& listeners = state().activeListeners;
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 Scene& SceneManager::PersistentScene() {
@@ -190,6 +219,7 @@ void SceneManager::Shutdown() {
     s.persistent.reset();
     s.active = nullptr;
     s.building.clear();
+    s.activeListeners.clear();
 }
 
 }  // namespace Quorvane

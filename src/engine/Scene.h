@@ -2,6 +2,7 @@
 // Scenes are named builder functions. Loading one runs its builder, which creates the
 // scene's root objects; scenes are loaded additively and stay until unloaded. One scene,
 // kept apart from the others, holds the objects that survive scene switches.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ public:
     static Scene* GetSceneByName(const std::string& name);
     static Scene* GetActiveScene();
     static bool SetActiveScene(Scene* scene);
+    // Told whenever another scene becomes the active one (previous may be null).
+    using ActiveSceneChanged = std::function<void(Scene* previous, Scene* next)>;
+    static uint64_t AddActiveSceneChangedListener(ActiveSceneChanged listener);
+    static void RemoveActiveSceneChangedListener(uint64_t id);
     static Scene& PersistentScene();
     static std::size_t sceneCount();
     static Scene* GetSceneAt(std::size_t index);

@@ -21,8 +21,7 @@ TableManager::TextAssetSource& assetSource() {
 }
 
 std::optional<std::string> ReadTextAsset(const std::string& name) {
-    if (assetSource()) return assetSource()(name);
-    return Resources::LoadText(std::string(TableManager::JSON_FOLDER) + "/" + name);
+    return TableManager::FindTextAsset(name);
 }
 
 // --- columns: a key the row lacks keeps the row's default; a key of the wrong kind is an error.
@@ -172,6 +171,11 @@ void Table_shop::SetReference(const TableManager& tables_) {
 }
 
 // --- loading
+
+std::optional<std::string> TableManager::FindTextAsset(const std::string& strAssetName_) {
+    if (assetSource()) return assetSource()(strAssetName_);
+    return Resources::LoadText(std::string(JSON_FOLDER) + "/" + strAssetName_);
+}
 
 void TableManager::SetTextAssetSource(TextAssetSource source_) {
     assetSource() = std::move(source_);

@@ -41,6 +41,9 @@ public:
     using TextAssetSource = std::function<std::optional<std::string>(const std::string& strAssetName_)>;
     // An empty source restores the built-in one.
     static void SetTextAssetSource(TextAssetSource source_);
+    // The text asset of that name from the current source (the configuration objects read theirs
+    // here too).
+    static std::optional<std::string> FindTextAsset(const std::string& strAssetName_);
 
     DelegateLoadComplete delegateLoadComplete;
 

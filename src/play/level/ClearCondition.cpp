@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/CommonResource.h"
 #include "engine/Templates.h"
 
 namespace Quorvane {
@@ -31,48 +32,8 @@ void ClearCondition::SetSortingLayer(const std::string& layer) {
 }
 
 std::string ClearCondition::IconOf(BoardIngredient type) {
-    switch (type) {
-        case BoardIngredient::RedChip:
-            return "ChipRed";
-        case BoardIngredient::YellowChip:
-            return "ChipYellow";
-        case BoardIngredient::GreenChip:
-            return "ChipGreen";
-        case BoardIngredient::CyanChip:
-            return "ChipCyan";
-        case BoardIngredient::BlueChip:
-            return "ChipBlue";
-        case BoardIngredient::PurpleChip:
-            return "ChipPurple";
-        case BoardIngredient::Box:
-            return "Box1";
-        case BoardIngredient::SpringJail:
-            return "SpringJail1";
-        case BoardIngredient::GrassTile:
-            return "GrassTile1";
-        case BoardIngredient::ToyMouse:
-            return "ToyMouse";
-        case BoardIngredient::Biscuit:
-            return "Biscuit";
-        case BoardIngredient::RainbowBall:
-            return "RainbowBall";
-        case BoardIngredient::SpecialChip2x2:
-            return "ToyBall";
-        case BoardIngredient::HorizontalBomb:
-            return "HorizontalBomb";
-        case BoardIngredient::VerticalBomb:
-            return "VerticalBomb";
-        case BoardIngredient::RoundBomb:
-            return "RoundBomb";
-        case BoardIngredient::SpecialChip4:
-            return "Firework1";
-        case BoardIngredient::SpecialChip5:
-            return "Firework2";
-        case BoardIngredient::SpecialChip6:
-            return "Firework3";
-        default:
-            return "ui_goal_frame";
-    }
+    const GoalIcon* icon = CommonResource::Instance()->GetClearCondtiions(type);
+    return icon ? icon->sprite : std::string();
 }
 
 ClearCondition* ClearCondition::Create(GameObject* parent) {

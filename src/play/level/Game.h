@@ -10,10 +10,11 @@
 #include "engine/Object.h"
 #include "framework/Singleton.h"
 #include "play/level/SceneParamData.h"
+#include "play/level/SceneRoot.h"
 
 namespace Quorvane {
 
-class Game : public SingletonForSceneObject<Game> {
+class Game : public SingletonForSceneObject<Game>, public SceneRoot {
 public:
     static constexpr const char* sceneName = "Game";
     static constexpr const char* lobbySceneName = "Lobby";
@@ -27,8 +28,8 @@ public:
 
     // --- the scene flow
     // Starts the level carried by `param` and switches the board camera on.
-    void StartScene(SceneParamData param);
-    void EndScene() {}
+    void StartScene(SceneParamData param) override;
+    void EndScene() override {}
 
     // --- leaving the level (the end popups, the HUD's option button)
     void OnClear();

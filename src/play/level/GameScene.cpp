@@ -45,13 +45,13 @@ void RegisterToast(const char* name, const char* text) {
     });
 }
 
+}  // namespace
+
 // Board below effects below the HUD below popups. Content that defines its own layers keeps them.
 void DefineSortingLayers() {
     if (SortingLayers::Order(PopupTemplates::SORTING_LAYER) != 0) return;
     SortingLayers::Define({"Default", Board::sortingLayerEffect, "UI", PopupTemplates::SORTING_LAYER});
 }
-
-}  // namespace
 
 void RegisterTemplates() {
     // The board's own templates, then the special chips' over their plain stand-ins.

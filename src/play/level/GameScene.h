@@ -19,6 +19,8 @@ inline constexpr const char* sceneName = "Game";
 // replace the board's plain ones of the same names), the HUD, the goal display, the toasts and the
 // level's popups. Templates content registered first are kept.
 void RegisterTemplates();
+// The drawing layers of the game's scenes (the first scene defines them for all).
+void DefineSortingLayers();
 // Fills the scene being built.
 void Build(Scene& scene);
 // Registers the scene under its name (once).

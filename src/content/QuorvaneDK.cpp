@@ -1,0 +1,42 @@
+#include "content/QuorvaneDK.h"
+
+#include "content/AssetBundleManager.h"
+#include "content/GameConfig.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "framework/FontManager.h"
+#include "framework/LocalizationManager.h"
+#include "framework/TableManager.h"
+
+namespace Quorvane {
+
+void QuorvaneDK::Initialize(std::function<void()> onComplete) {
+    Time::SetFixedDeltaTime(GameConfig::fixedDeltaTime);
+    LocalizationManager::Instance().Initialize();
+    FontManager::Instance()->Initialize();
+    _onComplete = std::move(onComplete);
+    SetCDNServer();
+}
+
+void QuorvaneDK::SetCDNServer() {
+    GameConfig::httpURL = GameConfig::ContentServerURL();
+    AssetBundleManager::Instance()->Initialize();
+    Handle<QuorvaneDK> self(this);
+    TableManager::Instance()->LoadAllData([self] {
+        if (QuorvaneDK* dk = self.Get()) dk->OnLoadTable();
+    });
+}
+
+void QuorvaneDK::OnLoadTable() {
+    if (const Table_configRow* frame = TableManager::Instance()->GetconfigRow(Table_configRow::TARGET_FRAME))
+        Time::SetTargetFrameRate(frame->value);
+    std::function<void()> onComplete = std::move(_onComplete);
+    _onComplete = nullptr;
+    if (onComplete) onComplete();
+}
+
+RoutineHandle QuorvaneDK::StartRoutine(Routine routine) {
+    return gameObject()->StartRoutine(std::move(routine));
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,44 @@
+#include "shell/ContainerScene.h"
+
+#include "content/CommonResource.h"
+#include "content/GameConfig.h"
+#include "content/QuorvaneDK.h"
+#include "engine/GameObject.h"
+#include "framework/MainThreadQueue.h"
+#include "framework/PopupManager.h"
+#include "play/level/GameScene.h"
+#include "shell/SplashScene.h"
+
+namespace Quorvane {
+namespace {
+
+// The splash comes next; it becomes the active scene as soon as it is there.
+Routine ShowSplash() {
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(Splash::sceneName);
+    if (!load) co_return;
+    co_await Until([load] { return load->isDone; });
+    SceneManager::SetActiveScene(SceneManager::GetSceneByName(Splash::sceneName));
+}
+
+}  // namespace
+
+void Container::Awake() {
+    QuorvaneDK* dk = QuorvaneDK::Instance();
+    Handle<Container> self(this);
+    dk->Initialize([self] {
+        if (Container* container = self.Get()) container->OnQuorvaneInitialize();
+    });
+    dk->StartRoutine(ShowSplash());
+}
+
+void ContainerScene::Build(Scene&) {
+    GameScene::DefineSortingLayers();
+    // The services of the whole run live here, made before anything else asks for them.
+    MainThreadQueue::Instance();
+    PopupManager::Instance();
+    GameConfig::Instance();
+    CommonResource::Instance();
+    GameObject::Create(Container::sceneName)->AddComponent<Container>();
+}
+
+}  // namespace Quorvane

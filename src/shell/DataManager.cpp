@@ -1,0 +1,75 @@
+#include "shell/DataManager.h"
+
+#include "content/BuiltInLevels.h"
+#include "engine/PlayerPrefs.h"
+#include "framework/Debug.h"
+#include "shell/AuthManager.h"
+
+namespace Quorvane {
+namespace {
+
+DataManager::LevelSource& levelSource() {
+    static DataManager::LevelSource source;
+    return source;
+}
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& p : problems) text += (text.empty() ? "" : "; ") + p;
+    return text;
+}
+
+}  // namespace
+
+void DataManager::Init() {
+    isLocal = AuthManager::Instance()->IsLocal;
+}
+
+void DataManager::LoadMyinfo(std::function<void(UserData* user)> onLoad) {
+    if (PlayerPrefs::HasKey(USER_KEY)) {
+        const std::string stored = PlayerPrefs::GetString(USER_KEY);
+        UserDataRead read = ReadUserData(stored);
+        user = read.user;
+        if (!read.problems.empty()) {
+            KeepDamagedRecord(stored, Joined(read.problems));
+            UpdateMyinfo(user);
+        }
+    } else {
+        user = UserData{};
+        UpdateMyinfo(user);
+    }
+    if (onLoad) onLoad(&user);
+}
+
+void DataManager::KeepDamagedRecord(const std::string& storedText, const std::string& problems) {
+    std::string key = USER_BACKUP_KEY;
+    for (int n = 2; PlayerPrefs::HasKey(key); ++n) key = std::string(USER_BACKUP_KEY) + std::to_string(n);
+    PlayerPrefs::SetString(key, storedText);
+    Debug::LogError("The stored player record could not be read whole (" + problems +
+                    "); the readable values are kept, the rest start anew, and the stored text is kept under " +
+                    key);
+}
+
+bool DataManager::UpdateMyinfo(const UserData& record) {
+    const std::string json = record.ToJson();
+    PlayerPrefs::SetString(USER_KEY, json);
+    // Read back, so a store that failed to write is noticed instead of passing as saved.
+    if (PlayerPrefs::GetString(USER_KEY) == json) return true;
+    Debug::LogError("The player record could not be saved");
+    return false;
+}
+
+void DataManager::LoadLevelData(int32_t gid, LevelDataHandler handler) {
+    if (levelSource()) {
+        levelSource()(gid, std::move(handler));
+        return;
+    }
+    std::optional<ResPacketLevelData> packet = BuiltInLevels::Load(gid);
+    if (handler) handler(packet ? &*packet : nullptr);
+}
+
+void DataManager::SetLevelSource(LevelSource source) {
+    levelSource() = std::move(source);
+}
+
+}  // namespace Quorvane

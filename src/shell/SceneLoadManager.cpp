@@ -1,0 +1,89 @@
+#include "shell/SceneLoadManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "framework/Debug.h"
+#include "framework/TypeName.h"
+#include "play/level/SceneRoot.h"
+
+namespace Quorvane {
+namespace {
+
+// Held back at 0.9 like a real load, then let through.
+constexpr float kActivationProgress = 0.9f;
+
+Routine LoadScene(Handle<SceneLoadManager> self, std::string name, SceneLoadManager::ProgressHandler onProgress) {
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(name);
+    if (!load) co_return;  // an unknown scene, logged
+    load->allowSceneActivation = false;
+    for (;;) {
+        if (load->isDone) {
+            if (SceneLoadManager* manager = self.Get()) manager->OnSceneLoaded(name, onProgress);
+            co_return;
+        }
+        if (load->progress >= kActivationProgress) load->allowSceneActivation = true;
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+void SceneLoadManager::Init() {
+    Scene* active = SceneManager::GetActiveScene();
+    current = active ? active->name() : std::string();
+}
+
+void SceneLoadManager::AddScene(const std::string& name) {
+    scenes.try_emplace(name, nullptr);
+}
+
+void SceneLoadManager::LoadScenes(ProgressHandler onProgress) {
+    for (const auto& [name, scene] : scenes)
+        gameObject()->StartRoutine(LoadScene(Handle<SceneLoadManager>(this), name, onProgress));
+}
+
+void SceneLoadManager::OnSceneLoaded(const std::string& name, const ProgressHandler& onProgress) {
+    if (GameObject* root = FirstRoot(name)) root->SetActive(false);
+    scenes[name] = SceneManager::GetSceneByName(name);
+    totalCount = static_cast<float>(scenes.size());
+    currentCount += 1;
+    if (onProgress) onProgress(currentCount / totalCount);
+}
+
+GameObject* SceneLoadManager::FirstRoot(const std::string& sceneName) {
+    Scene* scene = SceneManager::GetSceneByName(sceneName);
+    if (!scene) return nullptr;
+    std::vector<GameObject*> roots = scene->GetRootGameObjects();
+    return roots.empty() ? nullptr : roots.front();
+}
+
+SceneRoot* SceneLoadManager::RootComponent(const std::string& sceneName) {
+    GameObject* root = FirstRoot(sceneName);
+    if (!root) return nullptr;
+    for (const auto& component : root->components()) {
+        auto* sceneRoot = dynamic_cast<SceneRoot*>(component.get());
+        if (sceneRoot && ShortTypeName(typeid(*component)) == sceneName) return sceneRoot;
+    }
+    return nullptr;
+}
+
+void SceneLoadManager::ChangeScene(const std::string& name, SceneParamData param, bool afterRemove) {
+    Scene* target = SceneManager::GetSceneByName(name);
+    if (!target) {
+        Debug::LogError("ChangeScene: the scene " + name + " is not loaded");
+        return;
+    }
+    const std::string left = current;
+    if (SceneRoot* leaving = RootComponent(left)) leaving->EndScene();
+    if (GameObject* root = FirstRoot(left)) root->SetActive(false);
+    if (afterRemove && left != name) {
+        SceneManager::UnloadScene(left);
+        scenes.erase(left);
+    }
+    SceneManager::SetActiveScene(target);
+    current = name;
+    if (GameObject* root = FirstRoot(name)) root->SetActive(true);
+    if (SceneRoot* entering = RootComponent(name)) entering->StartScene(std::move(param));
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,64 @@
+#include "shell/SplashScene.h"
+
+#include "content/QuorvaneDK.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "platform/SocialLogin.h"
+#include "shell/LoaderScene.h"
+#include "shell/ShellUi.h"
+
+namespace Quorvane {
+namespace {
+
+constexpr float kActivationProgress = 0.9f;
+
+Routine CompleteAfter(Handle<Splash> splash, float seconds) {
+    co_await Seconds(seconds);
+    if (Splash* self = splash.Get()) self->SplashComplete();
+}
+
+// Runs on the services' object: the splash it leaves is unloaded on the way.
+Routine LoadLoader() {
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(Loader::sceneName);
+    if (!load) co_return;
+    load->allowSceneActivation = false;
+    while (!load->isDone) {
+        if (load->progress >= kActivationProgress) load->allowSceneActivation = true;
+        co_await NextFrame();
+    }
+    SceneManager::UnloadScene(Splash::sceneName);
+    SceneManager::SetActiveScene(SceneManager::GetSceneByName(Loader::sceneName));
+}
+
+}  // namespace
+
+std::string Splash::GetSpriteByDevice() {
+    return ANDROID_SPASH_IMAGE;
+}
+
+void Splash::Awake() {
+    SocialLogin& login = TheSocialLogin();
+    if (login.IsInitialized()) {
+        login.ActivateApp();
+    } else {
+        login.Init([] { TheSocialLogin().ActivateApp(); });
+    }
+}
+
+void Splash::Start() {
+    QuorvaneDK::Instance()->StartRoutine(CompleteAfter(Handle<Splash>(this), SHOW_SECONDS));
+}
+
+void Splash::SplashComplete() {
+    QuorvaneDK::Instance()->StartRoutine(LoadLoader());
+}
+
+void SplashScene::Build(Scene&) {
+    GameObject* root = GameObject::Create(Splash::sceneName);
+    ShellUi::AddCamera(*root, "Main Camera", 0);
+    auto* splash = root->AddComponent<Splash>();
+    splash->imageSplash = ShellUi::AddPicture(*root, "ImageSplash", Splash::GetSpriteByDevice(),
+                                              {1136, 640}, {0, 0, 0}, 0);
+}
+
+}  // namespace Quorvane

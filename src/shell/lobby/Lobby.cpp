@@ -1,0 +1,240 @@
+#include "shell/lobby/Lobby.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "framework/PopupCommon.h"
+#include "framework/PopupManager.h"
+#include "framework/SoundManager.h"
+#include "shell/DataManager.h"
+#include "shell/LoadingHandler.h"
+#include "shell/SceneLoadManager.h"
+#include "shell/ShellStrings.h"
+#include "shell/ShellUi.h"
+#include "shell/lobby/LobbyCarList.h"
+#include "shell/lobby/LobbyGirlList.h"
+#include "shell/lobby/LobbySections.h"
+#include "shell/lobby/LobbyTooltip.h"
+#include "shell/lobby/LobbyValueBtn.h"
+
+namespace Quorvane {
+namespace {
+
+const char* const kTalkTexts[] = {"I love it!", "Great!", "Perfect!"};
+
+}  // namespace
+
+UserData* Lobby::user() const {
+    return DataManager::HasInstance() ? DataManager::Instance()->GetMyinfo() : nullptr;
+}
+
+void Lobby::StartScene(SceneParamData param) {
+    switch (param.state) {
+        case SceneParamData::State::VISIT:
+            Visit();
+            break;
+        case SceneParamData::State::CLEAR:
+            GameClear();
+            break;
+        case SceneParamData::State::FAIL:
+            GameFail();
+            break;
+        case SceneParamData::State::OUT:
+            GameOut();
+            break;
+        case SceneParamData::State::START:
+            break;
+    }
+}
+
+void Lobby::EndScene() {
+    if (LobbyEffect* effects = effect.Get()) effects->EndScene();
+}
+
+bool Lobby::CheckBuyable() const {
+    const UserData* record = user();
+    return record && record->carstep <= UserData::CAR_STEPS && record->coin >= STEP_PRICE;
+}
+
+bool Lobby::CheckPlayable() const {
+    const UserData* record = user();
+    return record && record->gid < UserData::LEVEL_COUNT + 1;
+}
+
+std::string Lobby::GetTalkText() {
+    return kTalkTexts[Engine::random().Range(0, 3)];
+}
+
+void Lobby::PlayMusic() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->bgm()->Play(MUSIC);
+}
+
+void Lobby::Save() {
+    UserData* record = user();
+    if (record && !DataManager::Instance()->UpdateMyinfo(*record)) ShowMessage(ShellStrings::RECORD_NOT_SAVED);
+}
+
+void Lobby::ShowMessage(int stringId) {
+    if (PopupCommon* box = PopupManager::Instance()->Show<PopupCommon>())
+        box->Set(PopupCommon::E_Size::SMALL, PopupCommon::E_Button::OK, nullptr, nullptr)
+            .Set(ShellUi::Local(stringId));
+}
+
+void Lobby::Visit() {
+    UserData* record = user();
+    LobbyBottom* b = bottom.Get();
+    LobbyTop* t = top.Get();
+    if (!record || !b || !t) return;
+    if (Camera* camera = cameraUI.Get()) camera->SetEnabled(true);
+    if (Camera* camera = cameraClip.Get()) camera->SetEnabled(true);
+
+    b->StartScene();
+    if (LobbyBg* back = bg.Get()) back->StartScene();
+    if (LobbyEffect* effects = effect.Get()) effects->StartScene();
+    if (LobbyLoading* cover = loading.Get()) cover->HideLoading(false);
+
+    if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->SetValue(record->coin, false);
+    if (LobbyGirlList* girls = b->girls.Get()) girls->Change(record->charid);
+
+    Handle<Lobby> self(this);
+    if (LobbyValueBtn* build = b->btnBuild.Get()) {
+        build->ShowOrHide(CheckBuyable(), false);
+        build->AddClickListener([self] {
+            if (Lobby* lobby = self.Get()) lobby->AddFurniture();
+        });
+    }
+    if (LobbyValueBtn* play = b->btnPlay.Get()) {
+        play->SetValue(record->gid, false);
+        play->AddClickListener([self] {
+            if (Lobby* lobby = self.Get()) lobby->GameStart();
+        });
+    }
+    if (LobbyTooltip* talk = b->talk.Get()) talk->Hide(false);
+    if (LobbyBg* back = bg.Get())
+        if (LobbyCarList* cars = back->cars.Get()) cars->Change(record->carid, record->carstep);
+
+    PlayVisitEffect();
+    ShowTutorial();
+}
+
+void Lobby::PlayVisitEffect() {
+    if (LobbyTop* t = top.Get())
+        if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->Slide("tb");
+    if (LobbyBottom* b = bottom.Get()) {
+        if (LobbyValueBtn* play = b->btnPlay.Get()) play->Slide("lr");
+        if (LobbyGirlList* girls = b->girls.Get()) girls->Slide("rl");
+        if (LobbyValueBtn* build = b->btnBuild.Get()) build->Slide("bt");
+    }
+    if (LobbyEffect* effects = effect.Get()) effects->createParticle.Show();
+    PlayMusic();
+}
+
+void Lobby::ShowTutorial() {
+    const UserData* record = user();
+    if (!record || record->gid != 1) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->effect()->Play("st_lobby_sfx_say");
+    if (LobbyBottom* b = bottom.Get())
+        if (LobbyTooltip* guide = b->guidePlay.Get()) guide->Show(true, GUIDE_TEXT);
+}
+
+void Lobby::GameStart() {
+    const UserData* record = user();
+    if (!record) return;
+    if (LobbyLoading* cover = loading.Get()) cover->ShowLoading(false);
+    if (LobbyBottom* b = bottom.Get())
+        if (LobbyTooltip* guide = b->guidePlay.Get()) guide->Hide(false);
+    Handle<Lobby> self(this);
+    DataManager::Instance()->LoadLevelData(record->gid, [self](const ResPacketLevelData* levelData) {
+        if (Lobby* lobby = self.Get()) lobby->OnLoadLevelData(levelData);
+    });
+}
+
+void Lobby::OnLoadLevelData(const ResPacketLevelData* levelData) {
+    LobbyLoading* cover = loading.Get();
+    if (!levelData) {
+        // Nothing to play: the player is not left under the cover, and is told why.
+        if (cover) cover->HideLoading(false);
+        ShowMessage(ShellStrings::LEVEL_NOT_LOADED);
+        return;
+    }
+    SceneParamData param;
+    param.state = SceneParamData::State::START;
+    param.levelData = *levelData;
+    if (cover) cover->HideLoading(false);
+    if (SoundManager* sound = SoundManager::Instance()) sound->bgm()->Stop();
+    SceneLoadManager::Instance()->ChangeScene("Game", std::move(param), false);
+}
+
+void Lobby::GameClear() {
+    UserData* record = user();
+    LobbyBottom* b = bottom.Get();
+    if (!record || !b) return;
+    record->coin += LEVEL_REWARD;
+    if (record->gid <= UserData::LEVEL_COUNT - 1) record->gid += 1;
+    Save();
+
+    if (LobbyTop* t = top.Get())
+        if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->SetValue(record->coin, true);
+    if (LobbyEffect* effects = effect.Get()) effects->coin.Collect(COINS_FLOWN);
+    if (LobbyValueBtn* play = b->btnPlay.Get()) {
+        play->SetValue(record->gid, false);
+        play->ShowOrHide(record->gid <= UserData::LEVEL_COUNT, false);
+    }
+    if (LobbyValueBtn* build = b->btnBuild.Get()) build->ShowOrHide(CheckBuyable(), false);
+    if (LobbyGirlList* girls = b->girls.Get()) girls->Fun();
+    if (LobbyTooltip* talk = b->talk.Get()) {
+        talk->autoHide = true;
+        talk->Show(true, "Girl", "Nice!");
+    }
+    PlayMusic();
+}
+
+void Lobby::GameFail() {
+    PlayMusic();
+}
+
+void Lobby::GameOut() {
+    PlayMusic();
+}
+
+void Lobby::AddFurniture() {
+    UserData* record = user();
+    LobbyBottom* b = bottom.Get();
+    if (!record || !b) return;
+    if (!CheckBuyable()) {
+        if (LobbyTooltip* guide = b->guidePlay.Get()) {
+            guide->autoHide = true;
+            guide->Show(true, GUIDE_TEXT);
+        }
+        return;
+    }
+    record->carstep += 1;
+    record->coin -= STEP_PRICE;
+    Save();
+
+    LobbyCarList* cars = nullptr;
+    if (LobbyBg* back = bg.Get()) cars = back->cars.Get();
+    if (cars) cars->NextStep(record->carstep - 1, false);
+    if (LobbyTop* t = top.Get())
+        if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->SetValue(record->coin, true);
+    if (LobbyTooltip* talk = b->talk.Get()) {
+        talk->autoHide = true;
+        talk->Show(true, "Girl", GetTalkText());
+    }
+    if (LobbyValueBtn* build = b->btnBuild.Get()) build->ShowOrHide(CheckBuyable(), false);
+    if (LobbyGirlList* girls = b->girls.Get()) girls->Fun();
+    if (LobbyEffect* effects = effect.Get()) {
+        if (GameObject* part = cars ? cars->GetStep() : nullptr)
+            effects->create.Show(part->position());
+        else
+            effects->create.Show();
+        effects->createParticle.Show();
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->effect()->Play("st_lobby_add_funiture");
+        sound->effect()->Play("st_lobby_sfx_say");
+    }
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,72 @@
+#pragma once
+// The lobby between levels: the girl, the car with the parts bought so far, the coins, the play
+// button with the next level and the build button. It keeps no data of its own: it works on the
+// signed-in player's record and saves it after every change.
+//
+//   VISIT  first arrival after start-up: everything is set up and slides in
+//   CLEAR  back from a won level: +90 coins, the next level (at most 45), a happy girl
+//   FAIL, OUT  back from a lost or abandoned level: only the music starts again
+#include <string>
+
+#include "engine/Object.h"
+#include "framework/Singleton.h"
+#include "play/level/SceneRoot.h"
+
+namespace Quorvane {
+
+class Camera;
+class DataManager;
+class LobbyBg;
+class LobbyBottom;
+class LobbyCheat;
+class LobbyEffect;
+class LobbyLoading;
+class LobbyTop;
+struct ResPacketLevelData;
+struct UserData;
+
+class Lobby : public SingletonForSceneObject<Lobby>, public SceneRoot {
+public:
+    static constexpr const char* sceneName = "Lobby";
+    static constexpr int LEVEL_REWARD = 90;
+    static constexpr int STEP_PRICE = 90;
+    static constexpr int COINS_FLOWN = 5;
+    static constexpr const char* MUSIC = "st_lobby_bgm";
+    static constexpr const char* GUIDE_TEXT = "Play the Level to Earn Coins";
+
+    Handle<Camera> cameraUI;
+    Handle<Camera> cameraClip;
+    Handle<LobbyTop> top;
+    Handle<LobbyBottom> bottom;
+    Handle<LobbyLoading> loading;
+    Handle<LobbyBg> bg;
+    Handle<LobbyEffect> effect;
+    Handle<LobbyCheat> cheat;
+
+    // The signed-in player's record (DataManager's), or null before sign-in.
+    UserData* user() const;
+
+    void StartScene(SceneParamData param) override;
+    void EndScene() override;
+
+    bool CheckBuyable() const;
+    bool CheckPlayable() const;
+    static std::string GetTalkText();
+
+    void Visit();
+    void PlayVisitEffect();
+    void ShowTutorial();
+    void GameStart();
+    void OnLoadLevelData(const ResPacketLevelData* levelData);
+    void GameClear();
+    void GameFail();
+    void GameOut();
+    void AddFurniture();
+
+private:
+    void PlayMusic();
+    void Save();
+    void ShowMessage(int stringId);
+};
+
+}  // namespace Quorvane

@@ -1,0 +1,214 @@
+#include "shell/lobby/LobbyScene.h"
+
+#include <cstdio>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Templates.h"
+#include "engine/Ui.h"
+#include "framework/LocalizationText.h"
+#include "shell/LoadingHandler.h"
+#include "shell/ShellStrings.h"
+#include "shell/ShellUi.h"
+#include "shell/lobby/Lobby.h"
+#include "shell/lobby/LobbyCarList.h"
+#include "shell/lobby/LobbyGirlList.h"
+#include "shell/lobby/LobbySections.h"
+#include "shell/lobby/LobbyTooltip.h"
+#include "shell/lobby/LobbyValueBtn.h"
+
+namespace Quorvane::LobbyScene {
+namespace {
+
+using ShellUi::AddLabel;
+using ShellUi::AddObject;
+using ShellUi::AddPicture;
+
+// Drawing order inside the UI layer, back to front.
+enum Order : int {
+    kBackground = 0,
+    kCar = 10,  // the frame; its parts follow at 11 ...
+    kGirl = 40,
+    kButtons = 60,
+    kBubbles = 80,
+    kFlight = 150,
+    kCover = 200,
+};
+
+// The objects on this layer are drawn by the clip camera (the lobby's effects).
+constexpr int kClipLayer = 8;
+
+constexpr Vec3 kCoinCounterAt{-418, 264, 0};
+constexpr Vec3 kCarAt{132, -40, 0};
+constexpr Vec3 kGirlAt{-328, -60, 0};
+constexpr Vec3 kPlayAt{380, -255, 0};
+constexpr Vec3 kBuildAt{110, -255, 0};
+
+void RegisterGirl() {
+    if (Templates::Has(GIRL_TEMPLATE)) return;
+    Templates::Register(GIRL_TEMPLATE, [](GameObject& root) {
+        AddPicture(root, "char", "lobby_girl", {300, 440}, {0, 0, 0}, kGirl);
+        AddPicture(root, "charLove", "lobby_girl_love", {300, 440}, {0, 0, 0}, kGirl)->gameObject()->SetActive(false);
+    });
+}
+
+void RegisterCar() {
+    if (Templates::Has(CAR_TEMPLATE)) return;
+    Templates::Register(CAR_TEMPLATE, [](GameObject& root) {
+        AddPicture(root, "Frame", "lobby_car_frame", {560, 300}, {0, 0, 0}, kCar);
+        GameObject* steps = AddObject(root, "step", {0, 0, 0});
+        for (int i = 1; i <= 10; ++i) {
+            char name[8], picture[32];
+            std::snprintf(name, sizeof name, "%02d", i);
+            std::snprintf(picture, sizeof picture, "lobby_car_step_%02d", i);
+            AddPicture(*steps, name, picture, {560, 300}, {0, 0, 0}, kCar + i)->gameObject()->SetActive(false);
+        }
+    });
+}
+
+void RegisterCoin() {
+    if (Templates::Has(COIN_TEMPLATE)) return;
+    Templates::Register(COIN_TEMPLATE, [](GameObject& root) {
+        auto* image = root.AddComponent<Image>();
+        image->sprite = "ui_coin";
+        image->size = {48, 48};
+        image->SetSortingLayer(ShellUi::LAYER);
+        image->orderInLayer = kFlight;
+    });
+}
+
+LobbyValueBtn* AddValueButton(GameObject& parent, const char* name, const char* picture, Vec2 size, Vec3 at,
+                              Vec3 valueAt, float valueSize, Color valueColor) {
+    Button* button = ShellUi::AddButton(parent, name, picture, size, at, kButtons);
+    GameObject* object = button->gameObject();
+    auto* value = object->AddComponent<LobbyValueBtn>();
+    value->btn = button;
+    value->txt = AddLabel(*object, "Txt", "", valueSize, valueAt, kButtons + 2, valueColor);
+    return value;
+}
+
+LobbyTooltip* AddTooltip(GameObject& parent, const char* name, const char* picture, Vec2 size, Vec3 at,
+                         Vec3 textAt) {
+    GameObject* holder = AddObject(parent, name, at);
+    auto* tooltip = holder->AddComponent<LobbyTooltip>();
+    GameObject* box = AddObject(*holder, "Container", {0, 0, 0});
+    box->AddComponent<CanvasGroup>();
+    AddPicture(*box, "Bubble", picture, size, {0, 0, 0}, kBubbles);
+    tooltip->container = box;
+    tooltip->txt1 = AddLabel(*box, "Txt1", "", 22, textAt + Vec3{0, 30, 0}, kBubbles + 1);
+    tooltip->txt2 = AddLabel(*box, "Txt2", "", 30, textAt + Vec3{0, -4, 0}, kBubbles + 1);
+    tooltip->txt3 = AddLabel(*box, "Txt3", "", 20, textAt + Vec3{0, -36, 0}, kBubbles + 1);
+    return tooltip;
+}
+
+ParticleSystem* AddSparkles(GameObject& parent, const char* name, Vec3 at, int count) {
+    GameObject* object = AddObject(parent, name, at);
+    object->layer = kClipLayer;
+    auto* particles = object->AddComponent<ParticleSystem>();
+    particles->picture = "lobby_build_sparkle";
+    particles->burstCount = count;
+    particles->startSize = 48;
+    particles->endSize = 12;
+    particles->speedMin = 80;
+    particles->speedMax = 220;
+    particles->gravity = -60;
+    particles->lifetime = 0.8f;
+    particles->sortingLayer = ShellUi::LAYER;
+    particles->orderInLayer = kFlight - 1;
+    return particles;
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    RegisterGirl();
+    RegisterCar();
+    RegisterCoin();
+}
+
+void Build(Scene&) {
+    RegisterTemplates();
+    GameObject* root = GameObject::Create(Lobby::sceneName);
+    auto* lobby = root->AddComponent<Lobby>();
+
+    Camera* ui = ShellUi::AddCamera(*root, "CameraUI", 0);
+    ui->cullingMask = ~(1u << kClipLayer);
+    Camera* clip = ShellUi::AddCamera(*root, "CameraClip", 1);
+    clip->cullingMask = 1u << kClipLayer;
+    lobby->cameraUI = ui;
+    lobby->cameraClip = clip;
+
+    // Background and car.
+    GameObject* bgObject = AddObject(*root, "Bg", {0, 0, 0});
+    AddPicture(*bgObject, "Picture", "lobby_background", {1136, 640}, {0, 0, 0}, kBackground);
+    auto* bg = bgObject->AddComponent<LobbyBg>();
+    GameObject* carsObject = AddObject(*bgObject, "Cars", kCarAt);
+    auto* cars = carsObject->AddComponent<LobbyCarList>();
+    cars->container = carsObject;
+    cars->list = {CAR_TEMPLATE};
+    AddObject(*carsObject, "000", {0, 0, 0});
+    bg->cars = cars;
+    lobby->bg = bg;
+
+    // Top: the coin counter.
+    GameObject* topObject = AddObject(*root, "Top", {0, 0, 0});
+    auto* top = topObject->AddComponent<LobbyTop>();
+    top->btnCoin = AddValueButton(*topObject, "btnCoin", "lobby_coin_counter", {260, 72}, kCoinCounterAt,
+                                  {36, 0, 0}, 34, ShellUi::INK);
+    lobby->top = top;
+
+    // Bottom: the girl, the buttons and the bubbles.
+    GameObject* bottomObject = AddObject(*root, "Bottom", {0, 0, 0});
+    auto* bottom = bottomObject->AddComponent<LobbyBottom>();
+    GameObject* girlsObject = AddObject(*bottomObject, "Girls", kGirlAt);
+    auto* girls = girlsObject->AddComponent<LobbyGirlList>();
+    girls->container = girlsObject;
+    girls->list = {GIRL_TEMPLATE};
+    AddObject(*girlsObject, "000", {0, 0, 0});
+    bottom->girls = girls;
+
+    LobbyValueBtn* play = AddValueButton(*bottomObject, "btnPlay", "lobby_btn_play", {280, 110}, kPlayAt,
+                                         {0, -14, 0}, 44, Color::White());
+    AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 24, {0, 26, 0}, kButtons + 2,
+             Color::White());
+    bottom->btnPlay = play;
+    LobbyValueBtn* build = AddValueButton(*bottomObject, "btnBuild", "lobby_btn_build", {220, 110}, kBuildAt,
+                                          {34, -16, 0}, 28, Color::White());
+    AddLabel(*build->gameObject(), "Caption", ShellUi::Local(ShellStrings::BUILD), 26, {34, 18, 0}, kButtons + 2,
+             Color::White());
+    build->SetValue(Lobby::STEP_PRICE, false);
+    bottom->btnBuild = build;
+
+    bottom->guidePlay = AddTooltip(*bottomObject, "guidePlay", "lobby_tooltip_guide", {380, 120}, {240, -140, 0},
+                                   {0, -16, 0});
+    bottom->talk = AddTooltip(*bottomObject, "talk", "lobby_tooltip_talk", {300, 130}, {-110, 170, 0},
+                              {6, 6, 0});
+    lobby->bottom = bottom;
+
+    // Effects: coins fly from the play button to the counter; sparkles where a part appears.
+    GameObject* effectObject = AddObject(*root, "Effect", {0, 0, 0});
+    auto* effect = effectObject->AddComponent<LobbyEffect>();
+    effect->coin.container = effectObject;
+    effect->coin.item = COIN_TEMPLATE;
+    effect->coin.startTarget = play->gameObject();
+    effect->coin.endTarget = top->btnCoin.Get()->gameObject();
+    effect->create.particle = AddSparkles(*effectObject, "Create", kCarAt, 10);
+    effect->createParticle.particle = AddSparkles(*effectObject, "CreateParticle", kCarAt + Vec3{0, 60, 0}, 18);
+    lobby->effect = effect;
+
+    lobby->cheat = AddObject(*root, "Cheat", {0, 0, 0})->AddComponent<LobbyCheat>();
+
+    // The loading cover, over everything, off until a level is asked for.
+    GameObject* loadingObject = AddObject(*root, "Loading", {0, 0, 0});
+    auto* loading = loadingObject->AddComponent<LobbyLoading>();
+    GameObject* cover = AddObject(*loadingObject, "CanvasLoading", {0, 0, 0});
+    cover->AddComponent<CanvasGroup>();
+    AddPicture(*cover, "Picture", "lobby_loading_cover", {1136 * 1.25f, 640 * 1.25f}, {0, 0, 0}, kCover);
+    cover->SetActive(false);
+    loading->canvasLoading = cover;
+    lobby->loading = loading;
+}
+
+}  // namespace Quorvane::LobbyScene
