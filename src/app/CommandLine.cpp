@@ -68,6 +68,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0)
                 options.checkLevels.emplace_back(argv[++i]);
             if (options.checkLevels.empty()) return fail("--check-level needs at least one level file");
+        } else if (arg == "--data-home") {
+            auto dir = value();
+            if (!dir || dir->empty()) return fail("--data-home needs a folder");
+            options.dataHome = std::string(*dir);
+        } else if (arg == "--lang") {
+            auto text = value();
+            if (!text || (*text != "ko" && *text != "en")) return fail("--lang needs ko or en");
+            options.lang = std::string(*text);
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -85,8 +93,8 @@ std::string CommandLineUsage() {
            "  --frames N         stop after N frames\n"
            "  --level FILE       play the level document FILE (headless: until it ends)\n"
            "  --seed N           seed the game's random numbers with N\n"
-           "  --script FILE|-    headless level: play these commands (see README)\n"
-           "  --trace FILE|-     headless level: write what happens as JSON Lines\n"
+           "  --script FILE|-    headless: play these commands (see README)\n"
+           "  --trace FILE|-     headless: write what happens as JSON Lines\n"
            "  --bot random|greedy|smart  headless level: a bot plays it\n"
            "  --runs N --jobs J  with --bot: N games (at most 100000) on J worker processes (at\n"
            "                     most 256), one JSON summary\n"
@@ -94,6 +102,8 @@ std::string CommandLineUsage() {
            "                     a script that --headless --script replays\n"
            "  --check-level FILE...  print every error and warning of these level documents\n"
            "                     (exit status 2 when one has an error)\n"
+           "  --data-home DIR    keep the player's progress in DIR for this run\n"
+           "  --lang ko|en       show the game in Korean or English for this run\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"

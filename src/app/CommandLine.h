@@ -24,6 +24,8 @@ struct CommandLine {
     int jobs = 1;                      // with --runs: worker processes
     std::filesystem::path record;      // window level: write what the player did as a script here
     std::vector<std::filesystem::path> checkLevels;  // --check-level: review these documents only
+    std::filesystem::path dataHome;    // keep the store here for this run (empty: the usual place)
+    std::string lang;                  // "ko" or "en": this run's language, not stored (empty: as set)
 };
 
 // Upper bounds of the counts on the command line.

@@ -1,6 +1,8 @@
 #include "app/HeadlessRun.h"
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,8 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
 #include "engine/Time.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
@@ -35,6 +39,19 @@ constexpr double kTimeSlack = 1e-6;
 // A run that never ends by itself (a bot that keeps being refused, a level that keeps granting
 // moves) stops after this many actions.
 constexpr int32_t kMaxBotActionsPerMove = 10;
+
+// Every button in the loaded scenes whose object is active, in tree order.
+template <class Visit>
+void ForEachActiveButton(Visit visit) {
+    std::vector<Button*> buttons;
+    auto collect = [&buttons](Scene& scene) {
+        for (GameObject* root : scene.GetRootGameObjects()) root->GetComponentsInChildren<Button>(buttons, false);
+    };
+    for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i) collect(*SceneManager::GetSceneAt(i));
+    collect(SceneManager::PersistentScene());
+    for (Button* button : buttons)
+        if (button->enabled()) visit(*button);
+}
 
 BoardPosition At(int32_t x, int32_t y) {
     BoardPosition p;
@@ -120,6 +137,39 @@ void HeadlessPlay::Tap(BoardPosition at) {
     }
 }
 
+void HeadlessPlay::SetLevel(const PacketGameInfo& level) {
+    columns_ = ParseBoardData(level.board_data).columns;
+    moveLimit_ = level.move_cnt;
+}
+
+bool HeadlessPlay::WaitScene(const std::string& scene) {
+    double waited = 0;
+    for (;;) {
+        const Scene* active = SceneManager::GetActiveScene();
+        if (active && active->name() == scene) return true;
+        if (waited >= kStableLimitSeconds - kTimeSlack) return false;
+        Frame();
+        waited += Time::deltaTime();
+    }
+}
+
+bool HeadlessPlay::Press(const std::string& name) {
+    std::optional<Vec2> target;
+    auto sameName = [&name](const std::string& other) {
+        return std::equal(name.begin(), name.end(), other.begin(), other.end(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    // The front-most of several is the one a touch on its centre reaches.
+    ForEachActiveButton([&](Button& button) {
+        if (target || !sameName(button.gameObject()->name())) return;
+        const std::optional<Vec2> at = ObjectScreenPosition(button.gameObject());
+        if (at && EventSystem::ButtonAt(*at) == &button) target = at;
+    });
+    if (!target) return false;
+    TapScreen(*target);
+    return true;
+}
+
 void HeadlessPlay::TapScreen(Vec2 screen) {
     PointerGesture gesture = PointerGesture::Tap(screen);
     while (!gesture.done()) {
@@ -168,6 +218,25 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
         }
         case Kind::Dump:
             WriteState();
+            return std::nullopt;
+        case Kind::Scene:
+            if (!WaitScene(c.name))
+                return ScriptError{c.line, "the scene " + c.name + " did not become active within " +
+                                               std::to_string(static_cast<int>(kStableLimitSeconds)) +
+                                               " s of game time"};
+            return std::nullopt;
+        case Kind::Bot: {
+            if (stage_.stage() == LevelStage::Stage::NotStarted || stage_.stage() == LevelStage::Stage::Left)
+                return ScriptError{c.line, "no level is running for the bot"};
+            std::string played;
+            if (std::optional<std::string> failure =
+                    PlayWithBot(*this, stage_, *ParseBotStrategy(c.name), botSeed_, moveLimit_, played))
+                return ScriptError{c.line, *failure};
+            return std::nullopt;
+        }
+        case Kind::Kill:
+            trace_.Flush();
+            std::raise(SIGKILL);
             return std::nullopt;
         case Kind::Seed:
         case Kind::End:
@@ -236,7 +305,9 @@ LevelStateView HeadlessPlay::StateView() const {
 }
 
 void HeadlessPlay::WriteState() {
-    trace_.Write("state", StateRecord(StateView()));
+    Trace::Record record = StateRecord(StateView());
+    if (stateFields_) stateFields_(record);
+    trace_.Write("state", record);
 }
 
 void HeadlessPlay::WriteEnd() {
@@ -315,7 +386,8 @@ HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
         LevelSession session(settings.level);
         Trace trace(settings.trace);
         HeadlessPlay play(backend, session.levelStage(), trace);
-        play.SetColumns(ParseBoardData(settings.level.board_data).columns);
+        play.SetLevel(settings.level);
+        play.SetBotSeed(settings.seed);
         session.Start();
         std::optional<std::string> failure;
         if (settings.script) {

@@ -15,6 +15,7 @@
 //   PlayHeadless     a whole run: engine start, level, script or bot, trace, engine shutdown
 //   RunHeadlessMain  the command line's entry (exit status 0 done, 1 the run failed, 2 refused)
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -88,8 +89,18 @@ public:
     std::vector<std::pair<std::string, int32_t>> GoalsLeft() const;
     // Frames since the trace's origin.
     int64_t frames() const;
-    // The board's columns, for the state records of the level that now starts.
-    void SetColumns(int32_t columns) { columns_ = columns; }
+    // The level that now starts: its columns for the state records, its moves for the bot.
+    void SetLevel(const PacketGameInfo& level);
+    // The seed the `bot` command's bot draws from.
+    void SetBotSeed(uint64_t seed) { botSeed_ = seed; }
+    // Adds fields to every state record (the whole game adds the scene, the player and the lobby).
+    void SetStateFields(std::function<void(Trace::Record&)> fields) { stateFields_ = std::move(fields); }
+
+    // Down and up on the centre of the front-most active button of that name (names compare
+    // without regard to case, so "btnClose" finds "BtnClose"); false when there is none on screen.
+    bool Press(const std::string& name);
+    // Frames until `scene` is the active scene; false after kStableLimitSeconds of game time.
+    bool WaitScene(const std::string& scene);
 
     // --- records
     void WriteState();
@@ -107,6 +118,9 @@ private:
     const LevelStage& stage_;
     Trace& trace_;
     int32_t columns_ = 0;
+    int32_t moveLimit_ = 0;
+    uint64_t botSeed_ = kDefaultSeed;
+    std::function<void(Trace::Record&)> stateFields_;
     int32_t turns_ = 0;
     uint64_t soundListener_ = 0;
     uint64_t popupListener_ = 0;

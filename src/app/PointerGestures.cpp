@@ -1,5 +1,8 @@
 #include "app/PointerGestures.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "backends/headless/HeadlessBackend.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
@@ -15,8 +18,12 @@
 namespace Quorvane::App {
 namespace {
 
+// The level's camera; outside a level (the lobby, the loader) the main camera, which maps the
+// screen the same way.
 const Camera* LevelCamera() {
-    return Game::HasInstance() ? Game::Instance()->gameCamera.Get() : nullptr;
+    if (Game::HasInstance())
+        if (const Camera* camera = Game::Instance()->gameCamera.Get()) return camera;
+    return Camera::main();
 }
 
 PointerEvent Event(PointerEvent::Kind kind, Vec2 at) {
@@ -46,10 +53,20 @@ std::string ObjectPath(const GameObject& object) {
 
 namespace {
 
+bool SameNameInAnyCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// Recorded scripts name a button by its whole path; hand-written ones by its name ("btnPlay").
+bool Matches(const GameObject& object, const std::string& path) {
+    return path.find('/') == std::string::npos ? SameNameInAnyCase(object.name(), path) : ObjectPath(object) == path;
+}
+
 void CollectButtons(const GameObject& object, const std::string& path, std::vector<Button*>& out) {
     if (!object.activeInHierarchy()) return;
     if (Button* button = object.GetComponent<Button>())
-        if (button->isActiveAndEnabled() && ObjectPath(object) == path) out.push_back(button);
+        if (button->isActiveAndEnabled() && Matches(object, path)) out.push_back(button);
     for (const auto& child : object.children()) CollectButtons(*child, path, out);
 }
 

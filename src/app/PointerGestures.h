@@ -39,7 +39,8 @@ std::optional<Vec2> ObjectScreenPosition(const GameObject* object);
 
 // The names of an object and its parents from the scene root, joined by '/'.
 std::string ObjectPath(const GameObject& object);
-// The topmost active button of that path in the loaded scenes, and a screen point at which a touch
+// The topmost active button of that path in the loaded scenes (a name without '/' matches the
+// button object's own name, without regard to case), and a screen point at which a touch
 // reaches it (its centre unless something else lies over the centre); nothing when no button of
 // the path can be touched.
 struct ButtonTarget {

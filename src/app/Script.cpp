@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/Bot.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -38,9 +40,12 @@ constexpr CommandShape kCommands[] = {
     {"stable", ScriptCommand::Kind::Stable, 0, "stable"},
     {"swap", ScriptCommand::Kind::Swap, 4, "swap X1 Y1 X2 Y2"},
     {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
-    {"press", ScriptCommand::Kind::Press, 1, "press PATH"},
+    {"press", ScriptCommand::Kind::Press, 1, "press PATH|NAME"},
     {"dump", ScriptCommand::Kind::Dump, 0, "dump"},
     {"seed", ScriptCommand::Kind::Seed, 1, "seed NUMBER"},
+    {"scene", ScriptCommand::Kind::Scene, 1, "scene NAME"},
+    {"bot", ScriptCommand::Kind::Bot, 1, "bot random|greedy|smart"},
+    {"kill", ScriptCommand::Kind::Kill, 0, "kill"},
     {"end", ScriptCommand::Kind::End, 0, "end"},
 };
 
@@ -106,6 +111,13 @@ ScriptParseResult ParseScript(std::istream& in) {
                 if (!script.commands.empty()) return fail("'seed' comes before every other command");
                 break;
             }
+            case ScriptCommand::Kind::Scene:
+                command.name = words[1];
+                break;
+            case ScriptCommand::Kind::Bot:
+                if (!ParseBotStrategy(words[1])) return fail("expected 'bot random|greedy|smart'");
+                command.name = words[1];
+                break;
             default:
                 break;
         }

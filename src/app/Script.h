@@ -7,11 +7,15 @@
 //                       board has been still for more than 0.6 s of real time
 //   swap X1 Y1 X2 Y2    touch on (X1, Y1), drag onto (X2, Y2) on the next frame, release
 //   tap X Y             touch begins and ends on the cell
-//   press PATH          touch down and up on the button at PATH (object names from the scene
-//                       root, separated by '/'), the topmost active one of that path
+//   press PATH|NAME     touch down and up on the button at PATH (object names from the scene
+//                       root, separated by '/'), the topmost active one of that path; a NAME
+//                       without '/' is the button object's own name, in any case ("btnPlay")
 //   dump                write a state record to the trace
 //   seed N              the run's random seed when the command line names none; only before
 //                       every other command
+//   scene NAME          frames pass until NAME is the active scene (at most 120 s of game time)
+//   bot random|greedy|smart the bot plays the running level until it waits at one of its ends
+//   kill                the process ends at once, as if it were killed (persistence tests)
 //   end                 stop
 //
 // Positions are board coordinates: x from the left, y from the bottom.
@@ -27,7 +31,7 @@ inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr int kMaxScriptFrames = 216000;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Seed, End };
+    enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Scene, Bot, Kill, Seed, End };
     Kind kind = Kind::End;
     int line = 0;
     double seconds = 0;  // wait
@@ -35,6 +39,7 @@ struct ScriptCommand {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::string target;  // press: the button's path
     uint64_t seed = 0;   // seed
+    std::string name;    // scene: the scene; bot: the strategy
 };
 
 struct ScriptError {

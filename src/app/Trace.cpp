@@ -21,4 +21,8 @@ void Trace::Write(const std::string& event, const Record& fields) {
     out_->flush();
 }
 
+void Trace::Flush() {
+    if (out_) out_->flush();
+}
+
 }  // namespace Quorvane::App

@@ -27,6 +27,8 @@ public:
     void Write(const std::string& event, const Record& fields = Record::object());
 
     static double RoundedTime(double seconds);
+    // Hands what was written to the file or stream at once.
+    void Flush();
 
 private:
     std::ostream* out_;

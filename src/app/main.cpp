@@ -8,6 +8,7 @@
 
 #include "app/CheckLevel.h"
 #include "app/CommandLine.h"
+#include "app/GameRun.h"
 #include "app/HeadlessRun.h"
 #include "app/FixedStepBackend.h"
 #include "app/LevelSession.h"
@@ -19,6 +20,9 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "framework/FrameworkHooks.h"
+#include "framework/LocalizationManager.h"
+#include "platform/Paths.h"
+#include "shell/GameShell.h"
 #ifdef QUORVANE_HAVE_SDL
 #include "backends/sdl/OffscreenRenderer.h"
 #include "backends/sdl/SdlBackend.h"
@@ -26,6 +30,12 @@
 
 namespace {
 using namespace Quorvane;
+
+#ifdef QUORVANE_HAVE_SDL
+using OffscreenFrame = OffscreenRenderer;
+#else
+struct OffscreenFrame {};
+#endif
 
 // What the run plays: a level document given on the command line, read before anything starts.
 struct RunContent {
@@ -51,37 +61,48 @@ std::unique_ptr<App::LevelSession> BuildFirstScene(const App::CommandLine& optio
     return session;
 }
 
-#ifdef QUORVANE_HAVE_SDL
-// The built-in level document of a level number, when there is one and it is well formed.
-std::optional<PacketGameInfo> BuiltInLevel(int number) {
-    auto file = Resources::Locate("LevelJson/" + std::to_string(number));
-    if (!file) return std::nullopt;
-    App::LevelDocumentRead read = App::LevelSession::ReadDocument(*file);
-    return read.document;
-}
-#endif
 
 void ReportLevel(const App::LevelSession& session) {
     std::printf("level %s at frame %lld\n", session.StageText().c_str(),
                 static_cast<long long>(Time::frameCount()));
 }
 
-int RunHeadless(const App::CommandLine& options, const RunContent& content) {
+// The headless backend, drawing into an offscreen frame when a screenshot is wanted; null when
+// that frame cannot be had (the reason is logged or printed).
+std::unique_ptr<HeadlessBackend> MakeHeadlessBackend(const App::CommandLine& options, OffscreenFrame*& frame) {
     auto backend = std::make_unique<HeadlessBackend>();
+    frame = nullptr;
+    if (options.screenshot.empty()) return backend;
 #ifdef QUORVANE_HAVE_SDL
-    OffscreenRenderer* frame = nullptr;
-    if (!options.screenshot.empty()) {
-        auto offscreen = std::make_unique<OffscreenRenderer>(backend->ScreenSize());
-        if (!offscreen->ok()) return 1;  // the reason is logged
-        frame = offscreen.get();
-        backend->SetRenderer(std::move(offscreen));
-    }
+    auto offscreen = std::make_unique<OffscreenRenderer>(backend->ScreenSize());
+    if (!offscreen->ok()) return nullptr;
+    frame = offscreen.get();
+    backend->SetRenderer(std::move(offscreen));
+    return backend;
 #else
-    if (!options.screenshot.empty()) {
-        std::fprintf(stderr, "match3: this build has no renderer for --screenshot\n");
-        return 1;
-    }
+    std::fprintf(stderr, "match3: this build has no renderer for --screenshot\n");
+    return nullptr;
 #endif
+}
+
+bool SaveFrame(OffscreenFrame* frame, const App::CommandLine& options) {
+#ifdef QUORVANE_HAVE_SDL
+    if (frame) return frame->SavePng(options.screenshot);
+#else
+    (void)frame;
+    (void)options;
+#endif
+    return true;
+}
+
+int RunHeadless(const App::CommandLine& options, const RunContent& content) {
+    OffscreenFrame* frame = nullptr;
+    std::unique_ptr<HeadlessBackend> backend = MakeHeadlessBackend(options, frame);
+    if (!backend) return 1;
+    // Without a level or the showcase, the whole game runs, from its first scene.
+    if (!content.level && !options.showcase)
+        return App::RunGameMain(options, std::move(backend), [frame, &options] { return SaveFrame(frame, options); },
+                                std::cin, std::cout, std::cerr);
     Engine::Start(std::move(backend), SettingsFor(options));
     std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, false);
     int frames = options.frames;
@@ -92,10 +113,7 @@ int RunHeadless(const App::CommandLine& options, const RunContent& content) {
     for (int i = 0; i < frames && !Engine::quitRequested() && !(session && session->AtEnd()); ++i)
         Engine::RunFrame();
     if (session) ReportLevel(*session);
-    bool saved = true;
-#ifdef QUORVANE_HAVE_SDL
-    if (frame) saved = frame->SavePng(options.screenshot);
-#endif
+    const bool saved = SaveFrame(frame, options);
     session.reset();
     Engine::Shutdown();
     return saved ? 0 : 1;
@@ -116,29 +134,17 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
                                                        options.level.string());
         recorder->Begin();
     }
-    // Without a level or the showcase, the window plays the built-in levels in order.
-    const bool tour = !content.level && !options.showcase;
-    int tourLevel = 1;
-    RunContent shown = content;
-    if (tour) shown.level = BuiltInLevel(tourLevel);
-    std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, shown, !tour);
+    // Without a level or the showcase, the window plays the whole game.
+    const bool wholeGame = !content.level && !options.showcase;
+    std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, true);
+    if (wholeGame) GameShell::Start();
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = App::kScreenshotFrames;
     for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i) {
         if (!options.screenshot.empty() && i == frames - 1) backend->RequestScreenshot(options.screenshot);
         Engine::RunFrame();
-        if (tour && session && session->stage() == App::LevelSession::Stage::Left) {
-            // A cleared level moves on to the next one (back to the first after the last);
-            // a failed or abandoned one is played again.
-            if (session->leftWith() == SceneParamData::State::CLEAR)
-                tourLevel = BuiltInLevel(tourLevel + 1) ? tourLevel + 1 : 1;
-            session.reset();
-            if (auto next = BuiltInLevel(tourLevel)) {
-                session = std::make_unique<App::LevelSession>(*next);
-                session->Start();
-            }
-        }
     }
+    if (wholeGame) GameShell::Stop();
     bool saved = options.screenshot.empty() || backend->screenshotWritten();
     if (recorder) {
         std::string error;
@@ -184,13 +190,22 @@ int Main(int argc, char** argv) {
         }
         content.level = std::move(read.document);
     }
-    // A script, a trace or a bot: the level is played headless by App::RunHeadlessMain.
+    if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
+    if (!options.lang.empty())
+        LocalizationManager::Instance().OverrideForThisRun(options.lang == "ko" ? SystemLanguage::Korean
+                                                                                : SystemLanguage::English);
+    // A script, a trace or a bot: played headless, a level by App::RunHeadlessMain, the whole game
+    // by App::RunGameMain.
     if (!options.script.empty() || !options.trace.empty() || !options.bot.empty() || options.runs > 0) {
-        if (!options.headless || !content.level) {
-            std::fprintf(stderr, "match3: --script, --trace, --bot and --runs need --headless and --level\n");
+        if (!options.headless) {
+            std::fprintf(stderr, "match3: --script, --trace, --bot and --runs need --headless\n");
             return 2;
         }
-        return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr);
+        if (content.level) return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr);
+        if (!options.bot.empty() || options.runs > 0) {
+            std::fprintf(stderr, "match3: --bot and --runs need --level\n");
+            return 2;
+        }
     }
     if (!options.record.empty() && (options.headless || !content.level)) {
         std::fprintf(stderr, "match3: --record needs --level and a window\n");

@@ -9,7 +9,16 @@ int LocalizationManager::StoredLanguage() {
     return PlayerPrefs::GetInt(UserKeyStore::LOCAL_LANG, NOT_STORED);
 }
 
+void LocalizationManager::OverrideForThisRun(SystemLanguage language_) {
+    _runOverride = static_cast<int>(language_);
+    if (_runOverride != static_cast<int>(SystemLanguage::Unknown)) _systemLanguage = _runOverride;
+}
+
 void LocalizationManager::Initialize() {
+    if (_runOverride != static_cast<int>(SystemLanguage::Unknown)) {
+        _systemLanguage = _runOverride;
+        return;
+    }
     const int stored = StoredLanguage();
     if (stored == NOT_STORED)
         SetCurrentLanuage(DeviceLanguage());

@@ -26,13 +26,21 @@ public:
     // every call), or, with nothing stored, English, which is then chosen and stored.
     int GetCurrentLanguage();
 
+    // This run shows `language_` whatever is stored, and stores nothing (match3 --lang); it
+    // outlasts Initialize. SystemLanguage::Unknown ends the override.
+    void OverrideForThisRun(SystemLanguage language_);
+
     // Back to "no language chosen" (tests only; the store is left alone).
-    void ResetForTesting() { _systemLanguage = static_cast<int>(SystemLanguage::Unknown); }
+    void ResetForTesting() {
+        _systemLanguage = static_cast<int>(SystemLanguage::Unknown);
+        _runOverride = static_cast<int>(SystemLanguage::Unknown);
+    }
 
 private:
     static int StoredLanguage();
 
     int _systemLanguage = static_cast<int>(SystemLanguage::Unknown);
+    int _runOverride = static_cast<int>(SystemLanguage::Unknown);
 };
 
 }  // namespace Quorvane

@@ -47,8 +47,11 @@ std::filesystem::path ContentDir() {
     return std::filesystem::path("data");
 }
 
-void SetUserDataDirForTesting(const std::filesystem::path& dir) {
+void SetUserDataDir(const std::filesystem::path& dir) {
     g_userDataOverride = dir;
+}
+void SetUserDataDirForTesting(const std::filesystem::path& dir) {
+    SetUserDataDir(dir);
 }
 void SetContentDirForTesting(const std::filesystem::path& dir) {
     g_contentOverride = dir;

@@ -13,6 +13,9 @@ std::filesystem::path UserDataDir();
 // to the running executable, else ./data.
 std::filesystem::path ContentDir();
 
+// The player's data folder of this run (match3 --data-home); an empty path restores the lookup.
+void SetUserDataDir(const std::filesystem::path& dir);
+
 // Overrides for tests; an empty path restores the default lookup.
 void SetUserDataDirForTesting(const std::filesystem::path& dir);
 void SetContentDirForTesting(const std::filesystem::path& dir);

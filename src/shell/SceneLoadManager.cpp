@@ -73,6 +73,7 @@ void SceneLoadManager::ChangeScene(const std::string& name, SceneParamData param
         Debug::LogError("ChangeScene: the scene " + name + " is not loaded");
         return;
     }
+    onChangeScene.Notify(name, param);
     const std::string left = current;
     if (SceneRoot* leaving = RootComponent(left)) leaving->EndScene();
     if (GameObject* root = FirstRoot(left)) root->SetActive(false);

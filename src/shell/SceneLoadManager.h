@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Routine.h"
+#include "framework/ListenerList.h"
 #include "framework/Singleton.h"
 #include "play/level/SceneParamData.h"
 
@@ -36,6 +37,9 @@ public:
     // The component on the first root object of a loaded scene named after the scene.
     static SceneRoot* RootComponent(const std::string& sceneName);
     static GameObject* FirstRoot(const std::string& sceneName);
+
+    // Told of every switch as it begins: the scene entered and why (before it becomes active).
+    static inline ListenerList<const std::string&, const SceneParamData&> onChangeScene;
 
     // A background load's end: the scene is kept and counted, its first root switched off.
     void OnSceneLoaded(const std::string& name, const ProgressHandler& onProgress);

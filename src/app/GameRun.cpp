@@ -1,0 +1,136 @@
+#include "app/GameRun.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/GameStateDump.h"
+#include "app/HeadlessRun.h"
+#include "app/LevelStage.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "framework/FrameworkHooks.h"
+#include "framework/PopupManager.h"
+#include "platform/Paths.h"
+#include "shell/GameShell.h"
+#include "shell/SceneLoadManager.h"
+
+namespace Quorvane::App {
+namespace {
+
+constexpr const char* kGameScene = "Game";
+
+// Follows the scene flow for the trace and for the level stage: which switch is under way and
+// why, which level starts, how a level is left.
+class SceneWatch {
+public:
+    SceneWatch(Trace& trace, LevelStage& stage, HeadlessPlay& play) : trace_(trace), stage_(stage), play_(play) {
+        changeListener_ = SceneLoadManager::onChangeScene.Add(
+            [this](const std::string& name, const SceneParamData& param) { OnChange(name, param); });
+        activeListener_ =
+            SceneManager::AddActiveSceneChangedListener([this](Scene*, Scene* next) { OnActive(next); });
+        popupListener_ = PopupManager::AddShowListener([this](const std::string& name) { stage_.OnPopupShown(name); });
+    }
+    ~SceneWatch() {
+        SceneLoadManager::onChangeScene.Remove(changeListener_);
+        SceneManager::RemoveActiveSceneChangedListener(activeListener_);
+        PopupManager::RemoveShowListener(popupListener_);
+    }
+    SceneWatch(const SceneWatch&) = delete;
+    SceneWatch& operator=(const SceneWatch&) = delete;
+
+private:
+    void OnChange(const std::string& name, const SceneParamData& param) {
+        reason_ = param.state;
+        const bool levelStarts = name == kGameScene && param.state == SceneParamData::State::START;
+        if (levelStarts && param.levelData && !param.levelData->game.empty()) {
+            stage_.Started();
+            play_.SetLevel(param.levelData->game.front());
+        } else if (name != kGameScene && (stage_.stage() != LevelStage::Stage::NotStarted)) {
+            stage_.OnLeft(param.state);
+        }
+    }
+
+    void OnActive(Scene* next) {
+        Trace::Record record;
+        record["name"] = next ? next->name() : std::string();
+        record["state"] = reason_ ? Trace::Record(LevelStage::StateName(*reason_)) : Trace::Record();
+        reason_.reset();
+        trace_.Write("scene", record);
+    }
+
+    Trace& trace_;
+    LevelStage& stage_;
+    HeadlessPlay& play_;
+    std::optional<SceneParamData::State> reason_;
+    uint64_t changeListener_ = 0;
+    uint64_t activeListener_ = 0;
+    uint64_t popupListener_ = 0;
+};
+
+}  // namespace
+
+int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> backend,
+                std::function<bool()> beforeShutdown, std::istream& in, std::ostream& out, std::ostream& err) {
+    auto refuse = [&err](const std::string& message) {
+        err << "match3: " << message << '\n';
+        return 2;
+    };
+    if (!options.bot.empty() || options.runs > 0) return refuse("--bot and --runs need --level");
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        ScriptParseResult parsed;
+        if (options.script == "-") {
+            parsed = ParseScript(in);
+        } else {
+            std::ifstream file(options.script);
+            if (!file) return refuse("cannot read the script " + options.script);
+            parsed = ParseScript(file);
+        }
+        if (parsed.error) return refuse(parsed.error->ToString());
+        script = std::move(parsed.script);
+    }
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.trace == "-") {
+        traceOut = &out;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) return refuse("cannot write the trace " + options.trace);
+        traceOut = &traceFile;
+    }
+    if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
+
+    HeadlessBackend& input = *backend;
+    EngineSettings settings;
+    settings.seed = options.seed.value_or(kDefaultSeed);
+    Engine::Start(std::move(backend), settings);
+    FrameworkHooks::Install();
+    int status = 0;
+    {
+        Trace trace(traceOut);
+        LevelStage stage;
+        HeadlessPlay play(input, stage, trace);
+        play.SetBotSeed(settings.seed);
+        play.SetStateFields(&AddGameState);
+        SceneWatch watch(trace, stage, play);
+        GameShell::Start();
+        if (script) {
+            if (std::optional<ScriptError> error = play.RunScript(*script)) {
+                err << "match3: " << error->ToString() << '\n';
+                status = 1;
+            }
+        } else {
+            const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+            for (int i = 0; i < frames && !Engine::quitRequested(); ++i) play.Frame();
+        }
+        play.WriteState();
+        if (beforeShutdown && !beforeShutdown()) status = 1;
+        GameShell::Stop();
+    }
+    Engine::Shutdown();
+    return status;
+}
+
+}  // namespace Quorvane::App

@@ -1,0 +1,69 @@
+#include "app/GameStateDump.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "framework/LocalizationText.h"
+#include "shell/DataManager.h"
+#include "shell/LoaderScene.h"
+#include "shell/lobby/Lobby.h"
+#include "shell/lobby/LobbyCarList.h"
+#include "shell/lobby/LobbyGirlList.h"
+#include "shell/lobby/LobbySections.h"
+#include "shell/lobby/LobbyTooltip.h"
+#include "shell/lobby/LobbyValueBtn.h"
+
+namespace Quorvane::App {
+namespace {
+
+Trace::Record UserRecord(const UserData& user) {
+    return Trace::Record::parse(user.ToJson());
+}
+
+Trace::Record TooltipRecord(const LobbyTooltip* tooltip) {
+    Trace::Record texts = Trace::Record::array();
+    if (tooltip)
+        for (int line = 1; line <= 3; ++line) texts.push_back(tooltip->Text(line));
+    return {{"shown", tooltip && tooltip->IsShown()}, {"texts", texts}};
+}
+
+Trace::Record LobbyRecord(const Lobby& lobby) {
+    const LobbyTop* top = lobby.top.Get();
+    const LobbyBottom* bottom = lobby.bottom.Get();
+    const LobbyBg* bg = lobby.bg.Get();
+    const LobbyValueBtn* coins = top ? top->btnCoin.Get() : nullptr;
+    const LobbyValueBtn* play = bottom ? bottom->btnPlay.Get() : nullptr;
+    const LobbyValueBtn* build = bottom ? bottom->btnBuild.Get() : nullptr;
+    const LobbyCarList* cars = bg ? bg->cars.Get() : nullptr;
+    const LobbyGirlList* girls = bottom ? bottom->girls.Get() : nullptr;
+    Trace::Record record;
+    record["coins"] = coins ? coins->ShownValue() : 0;
+    record["play"] = {{"shown", play && play->IsShown()}, {"label", play ? play->Label() : ""}};
+    record["build"] = {{"shown", build && build->IsShown()}};
+    record["guidePlay"] = TooltipRecord(bottom ? bottom->guidePlay.Get() : nullptr);
+    record["talk"] = TooltipRecord(bottom ? bottom->talk.Get() : nullptr);
+    record["carSteps"] = cars ? cars->StepsShown() : 0;
+    record["girl"] = girls ? girls->Pose() : "none";
+    return record;
+}
+
+std::string TextOf(const Handle<LocalizationText>& label) {
+    const LocalizationText* text = label.Get();
+    return text ? text->GetText() : std::string();
+}
+
+}  // namespace
+
+void AddGameState(Trace::Record& record) {
+    const Scene* active = SceneManager::GetActiveScene();
+    const std::string scene = active ? active->name() : std::string();
+    record["scene"] = scene;
+    record["user"] = DataManager::HasInstance() ? UserRecord(DataManager::Instance()->user) : Trace::Record();
+    if (scene == Lobby::sceneName && Lobby::HasInstance()) record["lobby"] = LobbyRecord(*Lobby::Instance());
+    if (scene == Loader::sceneName && Loader::HasInstance()) {
+        const Loader& loader = *Loader::Instance();
+        record["loader"] = {{"gauge", TextOf(loader.txt)}, {"uid", TextOf(loader.txtUID)},
+                            {"version", TextOf(loader.txtVersion)}};
+    }
+}
+
+}  // namespace Quorvane::App
