@@ -113,7 +113,12 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         LevelStage stage;
         HeadlessPlay play(input, stage, trace);
         play.SetBotSeed(settings.seed);
-        play.SetStateFields(&AddGameState);
+        play.SetStateFields([](Trace::Record& record) {
+            // Outside the level scene the level's fields describe no board the player sees.
+            const Scene* active = SceneManager::GetActiveScene();
+            if (!active || active->name() != kGameScene) record = Trace::Record::object();
+            AddGameState(record);
+        });
         SceneWatch watch(trace, stage, play);
         GameShell::Start();
         if (script) {

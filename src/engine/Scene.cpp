@@ -59,7 +59,7 @@ struct SceneAccess {
         Scene* raw = scene.get();
         raw->name_ = name;
         s.scenes.push_back(std::move(scene));
-        if (!s.active) s.active = raw;
+        if (!s.active) ChangeActive(s, raw);
         s.building.push_back(raw);
         SceneManager::Builder builder = it->second;  // the builder may register further scenes
         builder(*raw);

@@ -2,6 +2,7 @@
 
 #include "content/CommonResource.h"
 #include "content/GameConfig.h"
+#include "content/NetworkLoading.h"
 #include "content/QuorvaneDK.h"
 #include "engine/GameObject.h"
 #include "framework/MainThreadQueue.h"
@@ -36,6 +37,7 @@ void ContainerScene::Build(Scene&) {
     // The services of the whole run live here, made before anything else asks for them.
     MainThreadQueue::Instance();
     PopupManager::Instance();
+    NetworkLoading::InstallAsPopupBlocker();
     GameConfig::Instance();
     CommonResource::Instance();
     GameObject::Create(Container::sceneName)->AddComponent<Container>();

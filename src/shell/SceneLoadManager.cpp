@@ -54,6 +54,10 @@ GameObject* SceneLoadManager::FirstRoot(const std::string& sceneName) {
     Scene* scene = SceneManager::GetSceneByName(sceneName);
     if (!scene) return nullptr;
     std::vector<GameObject*> roots = scene->GetRootGameObjects();
+    // The scene's own root is named after it; a service made while the scene was built may stand
+    // before it.
+    for (GameObject* root : roots)
+        if (root->name() == sceneName) return root;
     return roots.empty() ? nullptr : roots.front();
 }
 
@@ -77,12 +81,14 @@ void SceneLoadManager::ChangeScene(const std::string& name, SceneParamData param
     const std::string left = current;
     if (SceneRoot* leaving = RootComponent(left)) leaving->EndScene();
     if (GameObject* root = FirstRoot(left)) root->SetActive(false);
+    // The new scene is made active before the old one goes, so that the active scene never
+    // passes through another on the way.
+    SceneManager::SetActiveScene(target);
+    current = name;
     if (afterRemove && left != name) {
         SceneManager::UnloadScene(left);
         scenes.erase(left);
     }
-    SceneManager::SetActiveScene(target);
-    current = name;
     if (GameObject* root = FirstRoot(name)) root->SetActive(true);
     if (SceneRoot* entering = RootComponent(name)) entering->StartScene(std::move(param));
 }

@@ -26,8 +26,8 @@ Routine LoadLoader() {
         if (load->progress >= kActivationProgress) load->allowSceneActivation = true;
         co_await NextFrame();
     }
-    SceneManager::UnloadScene(Splash::sceneName);
     SceneManager::SetActiveScene(SceneManager::GetSceneByName(Loader::sceneName));
+    SceneManager::UnloadScene(Splash::sceneName);
 }
 
 }  // namespace
