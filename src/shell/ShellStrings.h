@@ -9,6 +9,5 @@ inline constexpr int START_NO_USER = 204;
 inline constexpr int START_NO_RECORD = 205;
 inline constexpr int LEVEL_NOT_LOADED = 206;
 inline constexpr int RECORD_NOT_SAVED = 207;
-inline constexpr int GIRL = 208;
 
 }  // namespace Quorvane::ShellStrings

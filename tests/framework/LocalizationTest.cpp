@@ -173,5 +173,20 @@ TEST_F(LocalizationTest, SettingAFontReachesEveryExistingTextButNotLaterOnes) {
     EXPECT_FALSE(later->font.has_value());
 }
 
+TEST_F(LocalizationTest, ALanguageForOneRunIsShownButNeverStored) {
+    const Table_stringtableRow& ok = OkRow();
+    for (const int storedBefore : {LocalizationManager::NOT_STORED, 10}) {
+        SCOPED_TRACE(storedBefore);
+        PlayerPrefs::DeleteKey("localLang");
+        if (storedBefore != LocalizationManager::NOT_STORED) PlayerPrefs::SetInt("localLang", storedBefore);
+        localization().ResetForTesting();
+        Device().language = "English";
+        localization().OverrideForThisRun(SystemLanguage::Korean);
+        localization().Initialize();
+        EXPECT_EQ(ok.GetLocalString(), "확인");
+        EXPECT_EQ(stored(), storedBefore);
+    }
+}
+
 }  // namespace
 }  // namespace Quorvane

@@ -1,0 +1,236 @@
+// The whole game as a player meets it: start-up into the lobby, a level won or lost, the coins
+// paid and spent on the car, and the record found again after a restart or a kill.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "GameFlowFixture.h"
+
+namespace Quorvane::Testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kNewRecord =
+    R"({"uid":"LocalUser","gid":1,"maxGid":45,"carid":1,"carstep":1,"charid":1,"coin":30,"name":"LocalUser"})";
+
+std::string Record(int gid, int coin, int carstep) {
+    nlohmann::ordered_json r = nlohmann::ordered_json::parse(kNewRecord);
+    r["gid"] = gid;
+    r["coin"] = coin;
+    r["carstep"] = carstep;
+    return r.dump();
+}
+
+// Names of the sounds of `kind` played at or after `frame`.
+std::vector<std::string> SoundsFrom(const GameRunResult& run, const std::string& kind, int frame) {
+    std::vector<std::string> names;
+    for (const auto& r : run.Events("sound"))
+        if (r["kind"] == kind && r["frame"].get<int>() >= frame) names.push_back(r["name"]);
+    return names;
+}
+
+int FrameOfScene(const GameRunResult& run, const std::string& sceneAndState) {
+    for (const auto& r : run.Events("scene"))
+        if (r["state"].is_string() && r["name"].get<std::string>() + ":" + r["state"].get<std::string>() == sceneAndState)
+            return r["frame"];
+    return -1;
+}
+
+TEST_F(GameFlowTest, FreshStartStoresANewRecordAndInvitesThePlayerToLevelOne) {
+    const auto run = Play(kToLobby);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+    const std::vector<std::string> scenes{"Container", "Splash", "Loader", "Lobby:VISIT"};
+    EXPECT_EQ(run.Scenes(), scenes);
+    EXPECT_EQ(StoredRecord(), kNewRecord);
+
+    const json lobby = run.LastState()["lobby"];
+    EXPECT_EQ(lobby["coins"], 30);
+    EXPECT_EQ(lobby["play"], (json{{"shown", true}, {"label", "1"}}));
+    EXPECT_EQ(lobby["build"]["shown"], false);
+    EXPECT_EQ(lobby["guidePlay"]["shown"], true);
+    EXPECT_EQ(lobby["guidePlay"]["texts"][0], "Play the Level to Earn Coins");
+    EXPECT_EQ(lobby["carSteps"], 0);
+    EXPECT_TRUE(run.Played("st_lobby_sfx_say"));
+    EXPECT_TRUE(run.Played("st_lobby_bgm"));
+}
+
+TEST_F(GameFlowTest, WinningLevelOnePaysNinetyCoinsCountedUpOverASecondAndOpensLevelTwo) {
+    const auto run = Play(std::string(kToLobby) +
+                          "press btnPlay\nscene Game\nbot greedy\npress btnClaim\nscene Lobby\n"
+                          "frames 30\ndump\nwait 1.5\n");  // the run ends with a state record
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto states = run.Events("state");
+    ASSERT_EQ(states.size(), 2u);
+    const int halfway = states[0]["lobby"]["coins"];
+    EXPECT_GT(halfway, 30);
+    EXPECT_LT(halfway, 120);
+
+    const json lobby = states[1]["lobby"];
+    EXPECT_EQ(lobby["coins"], 120);
+    EXPECT_EQ(lobby["play"]["label"], "2");
+    EXPECT_EQ(lobby["build"]["shown"], true);
+    EXPECT_EQ(lobby["talk"]["texts"][1], "Nice!");
+    EXPECT_EQ(states[1]["user"]["gid"], 2);
+    EXPECT_EQ(StoredRecord(), Record(2, 120, 1));
+    EXPECT_EQ(SoundsFrom(run, "music", FrameOfScene(run, "Lobby:CLEAR")), std::vector<std::string>{"st_lobby_bgm"});
+}
+
+TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
+    struct Case {
+        int coin, carstep, presses;
+        int coinAfter, carstepAfter;
+        bool buildShownAfter;
+    };
+    const Case cases[] = {
+        {90, 1, 1, 0, 2, false},      // exactly enough for one step
+        {200, 1, 1, 110, 2, true},    // enough for a second
+        {900, 1, 10, 0, 11, false},   // all ten steps: the car is finished
+        {1000, 10, 1, 910, 11, false},  // the last step; nothing is left to build
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("coin " + std::to_string(c.coin) + " carstep " + std::to_string(c.carstep));
+        StoreRecord(Record(3, c.coin, c.carstep));
+        std::string script = kToLobby;
+        for (int i = 0; i < c.presses; ++i) script += "press btnBuild\nwait 1.2\n";
+        const auto run = Play(script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json lobby = run.LastState()["lobby"];
+        EXPECT_EQ(lobby["coins"], c.coinAfter);
+        EXPECT_EQ(lobby["carSteps"], c.carstepAfter - 1);
+        EXPECT_EQ(lobby["build"]["shown"], c.buildShownAfter);
+        EXPECT_EQ(StoredRecord(), Record(3, c.coinAfter, c.carstepAfter));
+        EXPECT_TRUE(run.Played("st_lobby_add_funiture"));
+    }
+}
+
+TEST_F(GameFlowTest, ClearingTheLastLevelPaysButKeepsItTheNextOne) {
+    UseLevel(45, "easy_level.json");
+    StoreRecord(Record(45, 0, 1));
+    const auto run = Play(std::string(kToLobby) + kWinNextLevel);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(StoredRecord(), Record(45, 90, 1));
+    EXPECT_EQ(run.LastState()["lobby"]["play"], (json{{"shown", true}, {"label", "45"}}));
+}
+
+TEST_F(GameFlowTest, ALostOrAbandonedLevelOnlyChangesTheMusic) {
+    UseLevel(1, "hopeless_level.json");
+    struct Case {
+        const char* how;
+        std::string script;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"out of moves, give up", "bot greedy\nframes 60\npress btnExit\n", "Lobby:FAIL"},
+        {"option", "stable\npress btnOption\n", "Lobby:OUT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        StoreRecord(kNewRecord);
+        const auto run = Play(std::string(kToLobby) + "press btnPlay\nscene Game\n" + c.script + "scene Lobby\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const int back = FrameOfScene(run, c.back);
+        ASSERT_GE(back, 0) << "never came back as " << c.back;
+        EXPECT_EQ(StoredRecord(), kNewRecord);
+        EXPECT_EQ(run.LastState()["lobby"]["coins"], 30);
+        EXPECT_EQ(SoundsFrom(run, "music", back), std::vector<std::string>{"st_lobby_bgm"});
+    }
+}
+
+TEST_F(GameFlowTest, ARestartFindsTheGameAsItWasLeft) {
+    ASSERT_EQ(Play(std::string(kToLobby) + kWinNextLevel + "press btnBuild\nwait 1.2\n").status, 0);
+    const auto again = Play(kToLobby);
+    ASSERT_EQ(again.status, 0) << again.err;
+    const json lobby = again.LastState()["lobby"];
+    EXPECT_EQ(lobby["coins"], 30);
+    EXPECT_EQ(lobby["carSteps"], 1);
+    EXPECT_EQ(lobby["play"]["label"], "2");
+    EXPECT_EQ(lobby["guidePlay"]["shown"], false);  // the first-level hint is for level 1 only
+}
+
+TEST_F(GameFlowTest, AKillRightAfterABuildLosesNothing) {
+    StoreRecord(Record(4, 300, 3));
+    const std::string scriptPath = (dataHome.parent_path() / "kill.script").string();
+    std::ofstream(scriptPath) << kToLobby << "press btnBuild\nkill\n";
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QUORVANE_DATA_DIR='") +
+                                content.string() + "' '" + QUORVANE_MATCH3_EXE + "' --headless --data-home '" +
+                                dataHome.string() + "' --script '" + scriptPath + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL)) << status;
+    EXPECT_EQ(StoredRecord(), Record(4, 210, 4));
+    const auto run = Play(kToLobby);
+    EXPECT_EQ(run.LastState()["lobby"]["carSteps"], 3);
+}
+
+TEST_F(GameFlowTest, ADamagedRecordKeepsWhatReadsWellAndIsItselfKeptAside) {
+    struct Case {
+        const char* stored;
+        std::string repaired;
+    };
+    const Case cases[] = {
+        {"not json at all", kNewRecord},
+        {R"({"uid":"LocalUser","gid":7,"coin":500})", Record(7, 500, 1)},           // keys missing
+        {R"({"uid":"LocalUser","gid":46,"maxGid":45,"carid":1,"carstep":12,"charid":1,"coin":-5,"name":"LocalUser"})",
+         kNewRecord},                                                                    // out of range
+        {R"({"uid":"LocalUser","gid":"3","maxGid":45,"carid":1,"carstep":2,"charid":1,"coin":90,"name":"LocalUser"})",
+         Record(1, 90, 2)},                                                              // wrong kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ResetDataHome();
+        StoreRecord(c.stored);
+        const auto run = Play(kToLobby);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.errors.size(), 1u);
+        EXPECT_EQ(StoredRecord(), c.repaired);
+        EXPECT_EQ(StoredRecord("LocalUserBackup"), c.stored);
+        EXPECT_EQ(run.LastState()["scene"], "Lobby");
+        // A second damage later is kept beside the first, not over it.
+        StoreRecord("{}");
+        ASSERT_EQ(Play(kToLobby).status, 0);
+        EXPECT_EQ(StoredRecord("LocalUserBackup"), c.stored);
+        EXPECT_EQ(StoredRecord("LocalUserBackup2"), "{}");
+    }
+}
+
+TEST_F(GameFlowTest, AMissingLevelDocumentKeepsThePlayerInTheLobbyWithAMessage) {
+    std::filesystem::remove(content / "LevelJson" / "1.json");
+    const auto run = Play(std::string(kToLobby) + "press btnPlay\nframes 30\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.LastState()["scene"], "Lobby");
+    EXPECT_EQ(FrameOfScene(run, "Game:START"), -1);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_EQ(run.errors.front(), "Cannot load game data!");
+    bool messageShown = false;
+    for (const auto& r : run.Events("popup")) messageShown |= r["name"] == "PopupCommon";
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(StoredRecord(), kNewRecord);
+}
+
+TEST_F(GameFlowTest, TheLoaderFillsItsGaugeAndOpensTheLobbyASecondAfterTheScenesAreIn) {
+    std::string script = "scene Loader\n";
+    for (int i = 0; i < 90; ++i) script += "frames 1\ndump\n";
+    const auto run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    int last = -1, loaderFrames = 0;
+    for (const auto& state : run.Events("state")) {
+        if (state["scene"] != "Loader") continue;
+        ++loaderFrames;
+        const std::string gauge = state["loader"]["gauge"];
+        ASSERT_EQ(gauge.back(), '%');
+        const int percent = std::stoi(gauge);
+        EXPECT_GE(percent, last);
+        EXPECT_LE(percent, 100);
+        last = percent;
+    }
+    EXPECT_GE(last, 95);
+    // Both scenes load within a frame or two, then the full gauge is shown for a second.
+    EXPECT_GE(loaderFrames, 60);
+    EXPECT_LE(loaderFrames, 66);
+    EXPECT_EQ(run.LastState()["scene"], "Lobby");
+}
+
+}  // namespace
+}  // namespace Quorvane::Testing
