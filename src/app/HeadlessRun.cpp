@@ -178,6 +178,15 @@ void HeadlessPlay::TapScreen(Vec2 screen) {
     }
 }
 
+bool HeadlessPlay::LevelRunning() const {
+    return stage_.stage() != LevelStage::Stage::NotStarted && stage_.stage() != LevelStage::Stage::Left;
+}
+
+ScriptError HeadlessPlay::NoLevel(const ScriptCommand& c) {
+    // In the whole game a level command before the level is a script fault, not a wait.
+    return ScriptError{c.line, "no level is running (start one first, e.g. press btnPlay, scene Game)"};
+}
+
 std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
@@ -199,15 +208,18 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
             for (int i = 0; i < c.frames; ++i) Frame();
             return std::nullopt;
         case Kind::Stable:
+            if (!LevelRunning()) return NoLevel(c);
             if (!WaitStable())
                 return ScriptError{c.line, "the board did not settle within " +
                                                std::to_string(static_cast<int>(kStableLimitSeconds)) +
                                                " s of game time"};
             return std::nullopt;
         case Kind::Swap:
+            if (!LevelRunning()) return NoLevel(c);
             Swap(At(c.x1, c.y1), At(c.x2, c.y2));
             return std::nullopt;
         case Kind::Tap:
+            if (!LevelRunning()) return NoLevel(c);
             Tap(At(c.x1, c.y1));
             return std::nullopt;
         case Kind::Press: {
@@ -226,8 +238,7 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
                                                " s of game time"};
             return std::nullopt;
         case Kind::Bot: {
-            if (stage_.stage() == LevelStage::Stage::NotStarted || stage_.stage() == LevelStage::Stage::Left)
-                return ScriptError{c.line, "no level is running for the bot"};
+            if (!LevelRunning()) return NoLevel(c);
             std::string played;
             if (std::optional<std::string> failure =
                     PlayWithBot(*this, stage_, *ParseBotStrategy(c.name), botSeed_, moveLimit_, played))

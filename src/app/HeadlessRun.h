@@ -78,6 +78,8 @@ public:
     RunOutcome Outcome() const;
     // The level accepts input (IngameManager::isRunning).
     bool Running() const;
+    // A level has started and not been left: the board commands and the bot have a board.
+    bool LevelRunning() const;
     // The level waits at one of its ends: the out-of-moves offer, the fail or clear popup.
     bool Ended() const;
     int32_t turns() const { return turns_; }
@@ -103,6 +105,7 @@ public:
     bool WaitScene(const std::string& scene);
 
     // --- records
+    static ScriptError NoLevel(const ScriptCommand& command);
     void WriteState();
     // The state at the end and the result, last.
     void WriteEnd();

@@ -474,9 +474,14 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
     EXPECT_NE(refused.err.find("level document refused"), std::string::npos) << refused.err;
     EXPECT_TRUE(refused.out.empty()) << refused.out;
 
-    const ProgramRun noLevel = RunMatch3("--headless --script - --trace -", "stable\n");
-    EXPECT_EQ(noLevel.status, 2);
-    EXPECT_NE(noLevel.err.find("need --headless and --level"), std::string::npos) << noLevel.err;
+    // Without a level the script plays the whole game, where a board command before a level has
+    // started is a fault of the script, named at once.
+    const auto home = std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-home");
+    std::filesystem::create_directories(home);
+    const ProgramRun noLevel =
+        RunMatch3("--headless --data-home '" + home.string() + "' --script - --trace -", "stable\n");
+    EXPECT_EQ(noLevel.status, 1);
+    EXPECT_NE(noLevel.err.find("script line 1: no level is running"), std::string::npos) << noLevel.err;
 
     nlohmann::json document = Level(kThreeReds, "BA.C1:3", 5);
     const std::string level = LevelFile("three-reds-2.json", document.dump());
