@@ -32,17 +32,6 @@ ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position
     return {button, label};
 }
 
-// A label bound to the string table gets its text here, with the template, in the language
-// current when the popup is built; without loaded tables it stays empty.
-void BindLabel(LocalizationText& label, int stringId) {
-    if (TableManager::HasInstance()) {
-        const Table_stringtable& table = TableManager::Instance()->Getstringtable();
-        if (auto it = table.dicstringtableRow.find(stringId); it != table.dicstringtableRow.end())
-            label.SetText(table.liststringtableRow[it->second].GetLocalString());
-    }
-    label.stringTableID = stringId;
-}
-
 void BuildPopupCommon(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     AddDim(root);
@@ -103,6 +92,11 @@ void RegisterOnce(const std::string& name, Templates::Builder builder) {
 }
 
 }  // namespace
+
+void BindLabel(LocalizationText& label, int stringId) {
+    label.SetText(TableManager::LocalString(stringId));
+    label.stringTableID = stringId;
+}
 
 void RegisterFrameworkTemplates() {
     RegisterOnce("PopupCommon", &BuildPopupCommon);

@@ -30,6 +30,9 @@ GameObject* AddDim(GameObject& root);
 // A picture child; a zero size keeps the picture's own size.
 Image* AddPicture(GameObject& parent, const std::string& name, const std::string& picture, float width,
                   float height);
+// Binds the label to a string-table row: it gets the row's text in the language current when the
+// popup is built (empty without loaded tables) and keeps it.
+void BindLabel(LocalizationText& label, int stringId);
 // A text child in the popup's layer.
 LocalizationText* AddText(GameObject& parent, const std::string& name, const std::string& text,
                           float fontSize);

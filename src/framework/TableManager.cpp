@@ -11,6 +11,13 @@
 #include "framework/TypeName.h"
 
 namespace Quorvane {
+
+std::string TableManager::LocalString(int id_) {
+    if (!HasInstance()) return {};
+    const Table_stringtable& table = Instance()->Getstringtable();
+    auto it = table.dicstringtableRow.find(id_);
+    return it == table.dicstringtableRow.end() ? std::string() : table.liststringtableRow[it->second].GetLocalString();
+}
 namespace {
 
 using Json = nlohmann::json;

@@ -61,6 +61,10 @@ public:
     void OnComplete();
     bool isLoadComplete() const { return _bLoadComplete; }
 
+    // The string-table text of that id in the current language; empty (quietly) when the tables
+    // are not loaded or have no such row. For the labels code fills itself.
+    static std::string LocalString(int id_);
+
     const Table_config& Getconfig() const { return config; }
     const Table_shop& Getshop() const { return shop; }
     const Table_stringtable& Getstringtable() const { return stringtable; }

@@ -17,7 +17,7 @@ namespace {
 Routine ShowSplash() {
     std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(Splash::sceneName);
     if (!load) co_return;
-    co_await Until([load] { return load->isDone; });
+    while (!load->isDone) co_await NextFrame();
     SceneManager::SetActiveScene(SceneManager::GetSceneByName(Splash::sceneName));
 }
 

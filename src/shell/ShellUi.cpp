@@ -11,10 +11,7 @@
 namespace Quorvane::ShellUi {
 
 std::string Local(int stringId) {
-    if (!TableManager::HasInstance()) return {};
-    const Table_stringtable& table = TableManager::Instance()->Getstringtable();
-    auto it = table.dicstringtableRow.find(stringId);
-    return it == table.dicstringtableRow.end() ? std::string() : table.liststringtableRow[it->second].GetLocalString();
+    return TableManager::LocalString(stringId);
 }
 
 GameObject* AddObject(GameObject& parent, const std::string& name, Vec3 at) {

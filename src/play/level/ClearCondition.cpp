@@ -4,6 +4,8 @@
 
 #include "content/CommonResource.h"
 #include "engine/Templates.h"
+#include "framework/TableManager.h"
+#include "play/level/LevelStrings.h"
 
 namespace Quorvane {
 
@@ -71,7 +73,7 @@ void ClearCondition::RegisterTemplate() {
         GameObject* check = GameObject::Create("Check", &root);
         check->SetLocalPosition(tab);
         auto* mark = check->AddComponent<Text>();
-        mark->text = "OK";
+        mark->text = TableManager::LocalString(LevelStrings::CHECK);
         mark->fontSize = 11;
         mark->color = {0.6f, 1.0f, 0.6f, 1};
         mark->orderInLayer = 3;

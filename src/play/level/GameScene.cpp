@@ -12,7 +12,9 @@
 #include "engine/SortingLayers.h"
 #include "engine/Templates.h"
 #include "framework/DynamicScreen.h"
+#include "framework/LocalizationManager.h"
 #include "framework/PopupTemplates.h"
+#include "framework/TableManager.h"
 #include "play/chips/SpecialChipTemplates.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/ControlManager.h"
@@ -21,14 +23,15 @@
 #include "play/level/IngamePopupParts.h"
 #include "play/level/IngameUIManager.h"
 #include "play/level/InputModule.h"
+#include "play/level/LevelStrings.h"
 
 namespace Quorvane::GameScene {
 namespace {
 
 // The toasts are pooled effects shown over the HUD's centre.
-void RegisterToast(const char* name, const char* text) {
+void RegisterToast(const char* name, int textId) {
     if (Templates::Has(name)) return;
-    Templates::Register(name, [text](GameObject& root) {
+    Templates::Register(name, [textId](GameObject& root) {
         GameObject* band = GameObject::Create("Band", &root);
         auto* image = band->AddComponent<Image>();
         image->size = {560, 110};
@@ -37,7 +40,7 @@ void RegisterToast(const char* name, const char* text) {
         image->orderInLayer = 20;
         GameObject* label = GameObject::Create("Text", &root);
         auto* message = label->AddComponent<Text>();
-        message->text = text;
+        message->text = TableManager::LocalString(textId);
         message->fontSize = 54;
         message->color = {1.0f, 0.86f, 0.3f, 1};
         message->SetSortingLayer("UI");
@@ -59,11 +62,16 @@ void RegisterTemplates() {
     ClearCondition::RegisterTemplate();
     IngameUIManager::RegisterTemplate();
     IngamePopupParts::RegisterTemplates();
-    RegisterToast("ToastMessageLevelClear", "Level Clear!");
-    RegisterToast("ToastMessageShuffle", "Shuffle!");
+    RegisterToast("ToastMessageLevelClear", LevelStrings::LEVEL_CLEAR);
+    RegisterToast("ToastMessageShuffle", LevelStrings::SHUFFLE);
 }
 
 void Build(Scene&) {
+    // A level played on its own has had no start-up; its texts come from the tables all the same.
+    if (!TableManager::Instance()->isLoadComplete()) {
+        LocalizationManager::Instance().Initialize();
+        TableManager::Instance()->LoadAllData([] {});
+    }
     DefineSortingLayers();
     RegisterTemplates();
     // An animated popup covers the screen against touches while it shows or hides.

@@ -11,9 +11,11 @@
 #include "framework/LocalizationText.h"
 #include "framework/PopupTemplates.h"
 #include "framework/SoundManager.h"
+#include "framework/TableManager.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/IngameManager.h"
 #include "play/level/LevelSceneLink.h"
+#include "play/level/LevelStrings.h"
 #include "play/level/PopupGameClear.h"
 #include "play/level/PopupGameFail.h"
 #include "play/level/PopupGamePlay.h"
@@ -31,19 +33,22 @@ struct ButtonParts {
     LocalizationText* label;
 };
 
-ButtonParts AddButton(GameObject& parent, const std::string& name, const std::string& label, Vec3 at,
-                      Vec2 size) {
+// A button whose label is string-table row `labelId` (0: a symbol, `symbol`).
+ButtonParts AddButton(GameObject& parent, const std::string& name, int labelId, Vec3 at, Vec2 size,
+                      const char* symbol = "") {
     Image* picture = PopupTemplates::AddPicture(parent, name, "ui_button", size.x, size.y);
     GameObject* object = picture->gameObject();
     object->SetLocalPosition(at);
     auto* button = object->AddComponent<Button>();
     button->size = size;
-    LocalizationText* text = PopupTemplates::AddText(*object, "Label", label, size.y * 0.42f);
+    LocalizationText* text = PopupTemplates::AddText(*object, "Label", symbol, size.y * 0.42f);
+    if (labelId != 0) PopupTemplates::BindLabel(*text, labelId);
     return {button, text};
 }
 
-LocalizationText* AddTitle(GameObject& parent, const std::string& text, Vec3 at, float size) {
-    LocalizationText* title = PopupTemplates::AddText(parent, "Title", text, size);
+LocalizationText* AddTitle(GameObject& parent, int textId, Vec3 at, float size) {
+    LocalizationText* title = PopupTemplates::AddText(parent, "Title", "", size);
+    PopupTemplates::BindLabel(*title, textId);
     title->gameObject()->SetLocalPosition(at);
     title->color = kInk;
     return title;
@@ -63,7 +68,7 @@ void BuildStartSlide(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     PopupTemplates::AddDim(root);
     GameObject* panel = AddPanel(root, {520, 300});
-    AddTitle(*panel, "Goals", {0, 95, 0}, 34);
+    AddTitle(*panel, LevelStrings::GOALS, {0, 95, 0}, 34);
     GameObject* group = AddLayoutGroup(*panel, {0, -10, 0});
     auto* popup = root.AddComponent<PopupGameStartSlide>();
     popup->slidePanel = panel;
@@ -74,13 +79,14 @@ void BuildOutOfMoves(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     PopupTemplates::AddDim(root);
     GameObject* panel = AddPanel(root, {520, 360});
-    AddTitle(*panel, "Out of moves!", {0, 130, 0}, 34);
+    AddTitle(*panel, LevelStrings::OUT_OF_MOVES, {0, 130, 0}, 34);
     GameObject* group = AddLayoutGroup(*panel, {0, 40, 0});
     Image* coin = PopupTemplates::AddPicture(*panel, "CoinIcon", "ui_coin", 40, 40);
     coin->gameObject()->SetLocalPosition({-150, -60, 0});
-    ButtonParts add = AddButton(*panel, "BtnAddMoves", "+5 moves  300", {20, -60, 0}, {240, 56});
-    ButtonParts close = AddButton(*panel, "BtnClose", "Give up", {0, -135, 0}, {180, 48});
-    (void)add.label;
+    ButtonParts add = AddButton(*panel, "BtnAddMoves", 0, {20, -60, 0}, {240, 56});
+    ButtonParts close = AddButton(*panel, "BtnClose", LevelStrings::GIVE_UP, {0, -135, 0}, {180, 48});
+    add.label->SetText(TableManager::LocalString(LevelStrings::ADD_MOVES) + "  " +
+                       std::to_string(PopupOutOfMoves::addMovesPrice));
     (void)close.label;
     auto* popup = root.AddComponent<PopupOutOfMoves>();
     popup->btnAddMoves = add.button;
@@ -93,10 +99,10 @@ void BuildFail(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     PopupTemplates::AddDim(root);
     GameObject* panel = AddPanel(root, {480, 300});
-    AddTitle(*panel, "Level failed", {0, 90, 0}, 36);
-    ButtonParts retry = AddButton(*panel, "BtnRetry", "Retry", {0, 0, 0}, {200, 56});
-    ButtonParts exit = AddButton(*panel, "BtnExit", "Give up", {0, -85, 0}, {200, 48});
-    ButtonParts close = AddButton(*panel, "BtnClose", "X", {218, 128, 0}, {44, 44});
+    AddTitle(*panel, LevelStrings::LEVEL_FAILED, {0, 90, 0}, 36);
+    ButtonParts retry = AddButton(*panel, "BtnRetry", LevelStrings::RETRY, {0, 0, 0}, {200, 56});
+    ButtonParts exit = AddButton(*panel, "BtnExit", LevelStrings::GIVE_UP, {0, -85, 0}, {200, 48});
+    ButtonParts close = AddButton(*panel, "BtnClose", 0, {218, 128, 0}, {44, 44}, "X");
     auto* popup = root.AddComponent<PopupGameFail>();
     popup->btnRetry = retry.button;
     popup->btnExit = exit.button;
@@ -107,14 +113,14 @@ void BuildClear(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     PopupTemplates::AddDim(root);
     GameObject* panel = AddPanel(root, {480, 300});
-    AddTitle(*panel, "Level clear!", {0, 90, 0}, 38);
+    AddTitle(*panel, LevelStrings::LEVEL_CLEAR, {0, 90, 0}, 38);
     Image* coin = PopupTemplates::AddPicture(*panel, "Reward", "ui_coin", 56, 56);
     coin->gameObject()->SetLocalPosition({-40, 10, 0});
     LocalizationText* reward = PopupTemplates::AddText(*panel, "RewardText", "90", 34);
     reward->gameObject()->SetLocalPosition({30, 10, 0});
     reward->color = kInk;
-    ButtonParts claim = AddButton(*panel, "BtnClaim", "Claim", {0, -85, 0}, {200, 56});
-    ButtonParts close = AddButton(*panel, "BtnClose", "X", {218, 128, 0}, {44, 44});
+    ButtonParts claim = AddButton(*panel, "BtnClaim", LevelStrings::CLAIM, {0, -85, 0}, {200, 56});
+    ButtonParts close = AddButton(*panel, "BtnClose", 0, {218, 128, 0}, {44, 44}, "X");
     auto* popup = root.AddComponent<PopupGameClear>();
     popup->btnClaim = claim.button;
     popup->btnClose = close.button;

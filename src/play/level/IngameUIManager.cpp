@@ -6,10 +6,12 @@
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
+#include "framework/TableManager.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
 #include "play/level/LevelSceneLink.h"
+#include "play/level/LevelStrings.h"
 
 namespace Quorvane {
 namespace {
@@ -158,7 +160,7 @@ void IngameUIManager::RegisterTemplate() {
         back->SetSortingLayer(kLayer);
 
         Text* level = AddLabel(root, "TxtLevel", {x, 262, 0}, "Lv.", 30);
-        AddLabel(root, "TxtMoves", {x, 214, 0}, "Moves", 20);
+        AddLabel(root, "TxtMoves", {x, 214, 0}, TableManager::LocalString(LevelStrings::MOVES), 20);
         Text* moves = AddLabel(root, "TxtMoveCount", {x, 172, 0}, "0", 44);
 
         GameObject* goals = GameObject::Create("TrfmClearCondition", &root);
@@ -188,7 +190,7 @@ void IngameUIManager::RegisterTemplate() {
         optionImage->orderInLayer = 1;
         auto* button = option->AddComponent<Button>();
         button->size = {130, 44};
-        AddLabel(*option, "Label", {0, 0, 0}, "Exit", 20)->color = Color::White();
+        AddLabel(*option, "Label", {0, 0, 0}, TableManager::LocalString(LevelStrings::EXIT), 20)->color = Color::White();
 
         auto* hud = root.AddComponent<IngameUIManager>();
         hud->TxtLevel = level;
