@@ -1,6 +1,6 @@
 #include "content/QuorvaneDK.h"
 
-#include "content/AssetBundleManager.h"
+#include "content/packs/AssetBundleManager.h"
 #include "content/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

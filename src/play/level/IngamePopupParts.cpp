@@ -46,11 +46,17 @@ ButtonParts AddButton(GameObject& parent, const std::string& name, int labelId, 
     return {button, text};
 }
 
-LocalizationText* AddTitle(GameObject& parent, int textId, Vec3 at, float size) {
-    LocalizationText* title = PopupTemplates::AddText(parent, "Title", "", size);
-    PopupTemplates::BindLabel(*title, textId);
+// A title the popup writes itself (unbound).
+LocalizationText* AddTitle(GameObject& parent, const std::string& text, Vec3 at, float size) {
+    LocalizationText* title = PopupTemplates::AddText(parent, "Title", text, size);
     title->gameObject()->SetLocalPosition(at);
     title->color = kInk;
+    return title;
+}
+
+LocalizationText* AddTitle(GameObject& parent, int textId, Vec3 at, float size) {
+    LocalizationText* title = AddTitle(parent, std::string(), at, size);
+    PopupTemplates::BindLabel(*title, textId);
     return title;
 }
 
@@ -132,8 +138,8 @@ void BuildGamePlay(GameObject& root) {
     PopupTemplates::AddDim(root);
     GameObject* panel = AddPanel(root, {460, 280});
     LocalizationText* title = AddTitle(*panel, PopupGamePlay::titlePrefix, {0, 70, 0}, 44);
-    ButtonParts play = AddButton(*panel, "ButtonPlay", "Play", {0, -30, 0}, {220, 60});
-    ButtonParts cancel = AddButton(*panel, "ButtonCancel", "X", {208, 118, 0}, {44, 44});
+    ButtonParts play = AddButton(*panel, "ButtonPlay", LevelStrings::PLAY, {0, -30, 0}, {220, 60});
+    ButtonParts cancel = AddButton(*panel, "ButtonCancel", 0, {208, 118, 0}, {44, 44}, "X");
     auto* popup = root.AddComponent<PopupGamePlay>();
     popup->buttonPlay = play.button;
     popup->buttonCancel = cancel.button;

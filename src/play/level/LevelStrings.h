@@ -4,6 +4,7 @@ namespace Quorvane::LevelStrings {
 
 inline constexpr int CHECK = 1;  // a goal that is complete
 inline constexpr int RETRY = 3;
+inline constexpr int PLAY = 12;
 inline constexpr int LEVEL_CLEAR = 20;
 inline constexpr int CLAIM = 21;
 inline constexpr int LEVEL_FAILED = 22;
