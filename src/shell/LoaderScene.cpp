@@ -158,8 +158,9 @@ void LoaderScene::Build(Scene&) {
     bar->SetLocalScale({0, 1, 1});
     ShellUi::AddPicture(*bar, "Fill", "loader_gauge_bar", {kBarWidth, 28}, {kBarWidth / 2, 0, 0}, 2);
     ShellUi::AddLabel(*root, "TxtLoading", ShellUi::Local(ShellStrings::LOADING), 30, {0, kGaugeY + 62, 0}, 3,
-                      Color::White());
-    LocalizationText* percent = ShellUi::AddLabel(*root, "Txt", "0%", 24, {0, kGaugeY, 0}, 3, ShellUi::INK);
+                      ShellUi::INK);
+    // Under the gauge, where the bar's two colours do not cross it.
+    LocalizationText* percent = ShellUi::AddLabel(*root, "Txt", "0%", 24, {0, kGaugeY - 48, 0}, 3, ShellUi::INK);
     LocalizationText* uid = ShellUi::AddLabel(*root, "TxtUID", "", 20, {-548, -300, 0}, 3, Color::White());
     uid->alignment = TextAlign::Left;
     LocalizationText* version = ShellUi::AddLabel(*root, "TxtVersion", "", 20, {548, -300, 0}, 3, Color::White());
