@@ -114,7 +114,9 @@ TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace)
             Trace trace(&played);
             PlayRecorder recorder(kSeed, "two-moves.json");
             recorder.Begin();
-            HeadlessPlay play(backend, session, trace);
+            HeadlessPlay play(backend, session.levelStage(), trace);
+            play.SetLevel(TwoMoveLevel());
+            session.Start();
             Hand hand{backend, play};
             ASSERT_TRUE(play.WaitStable());
 

@@ -57,7 +57,7 @@ TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
         {"frames 2.5\n", 1, "not a number of frames"},
         {"\n\ntap a 1\n", 3, "not a board position"},
         {"dump now\n", 1, "expected 'dump'"},
-        {"press\n", 1, "expected 'press PATH'"},
+        {"press\n", 1, "expected 'press PATH|NAME'"},
         {"seed -4\n", 1, "not a seed"},
         {"stable\nseed 4\n", 2, "'seed' comes before every other command"},
     };
