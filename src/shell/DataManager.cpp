@@ -30,10 +30,8 @@ void DataManager::LoadMyinfo(std::function<void(UserData* user)> onLoad) {
         const std::string stored = PlayerPrefs::GetString(USER_KEY);
         UserDataRead read = ReadUserData(stored);
         user = read.user;
-        if (!read.problems.empty()) {
-            KeepDamagedRecord(stored, Joined(read.problems));
-            UpdateMyinfo(user);
-        }
+        // The repaired record replaces the damaged one only once the damaged text is kept.
+        if (!read.problems.empty() && KeepDamagedRecord(stored, Joined(read.problems))) UpdateMyinfo(user);
     } else {
         user = UserData{};
         UpdateMyinfo(user);
@@ -41,20 +39,24 @@ void DataManager::LoadMyinfo(std::function<void(UserData* user)> onLoad) {
     if (onLoad) onLoad(&user);
 }
 
-void DataManager::KeepDamagedRecord(const std::string& storedText, const std::string& problems) {
+bool DataManager::KeepDamagedRecord(const std::string& storedText, const std::string& problems) {
     std::string key = USER_BACKUP_KEY;
     for (int n = 2; PlayerPrefs::HasKey(key); ++n) key = std::string(USER_BACKUP_KEY) + std::to_string(n);
-    PlayerPrefs::SetString(key, storedText);
+    if (!PlayerPrefs::SetString(key, storedText)) {
+        Debug::LogError("The stored player record could not be read whole (" + problems +
+                        ") and could not be kept aside; it is left as it is for this run");
+        return false;
+    }
     Debug::LogError("The stored player record could not be read whole (" + problems +
                     "); the readable values are kept, the rest start anew, and the stored text is kept under " +
                     key);
+    return true;
 }
 
 bool DataManager::UpdateMyinfo(const UserData& record) {
     const std::string json = record.ToJson();
-    PlayerPrefs::SetString(USER_KEY, json);
-    // Read back, so a store that failed to write is noticed instead of passing as saved.
-    if (PlayerPrefs::GetString(USER_KEY) == json) return true;
+    // True only once the record is on disk: a failed write is not passed off as saved.
+    if (PlayerPrefs::SetString(USER_KEY, json)) return true;
     Debug::LogError("The player record could not be saved");
     return false;
 }

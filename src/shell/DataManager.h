@@ -42,7 +42,8 @@ public:
     static void SetLevelSource(LevelSource source);
 
 private:
-    void KeepDamagedRecord(const std::string& storedText, const std::string& problems);
+    // False when the damaged text could not be kept aside (then it must not be overwritten).
+    bool KeepDamagedRecord(const std::string& storedText, const std::string& problems);
 };
 
 }  // namespace Quorvane
