@@ -51,6 +51,10 @@ void LobbyCarList::NextStep(int stepNumber, bool) {
     step = part;
 }
 
+GameObject* LobbyCarList::GetStep() const {
+    return step.Get();
+}
+
 int LobbyCarList::StepsShown() const {
     int shown = 0;
     for (const Handle<GameObject>& part : steps)

@@ -25,7 +25,7 @@ public:
     // Parts 1 .. lastStep - 1 are shown: none at car step 1, all ten at 11.
     void InitSteps(int lastStep);
     void NextStep(int stepNumber, bool ani);
-    GameObject* GetStep() const { return step.Get(); }
+    GameObject* GetStep() const;
 
     int StepsShown() const;
 };
