@@ -4,6 +4,10 @@
 #include <stdexcept>
 
 namespace Quorvane::Testing {
+namespace {
+// A request is handled on one thread from routing to reply: the record made for it there.
+thread_local std::size_t currentRecord = 0;
+}  // namespace
 
 std::string RecordedRequest::Header(const std::string& name) const {
     auto it = headers.find(name);
@@ -29,6 +33,7 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, bool htt
         RecordedRequest r{req.method, req.path, req.body, req.get_header_value("Content-Type"),
                           req.headers, req.params};
         std::lock_guard<std::mutex> lock(lock_);
+        currentRecord = requests_.size();
         requests_.push_back(std::move(r));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -36,10 +41,10 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, bool htt
 
 LoopbackServer::~LoopbackServer() {
     ReleaseHeld();
-    if (thread_.joinable()) {
-        server_->stop();
-        thread_.join();
-    }
+    // A server that never served still holds its listening socket, which only stop() closes.
+    Start();
+    server_->stop();
+    thread_.join();
 }
 
 void LoopbackServer::Start() {
@@ -55,7 +60,8 @@ std::string LoopbackServer::url(const std::string& path) const {
 
 void LoopbackServer::Reply(const std::string& path, int status, const std::string& body,
                            const std::string& contentType) {
-    auto handler = [status, body, contentType](const httplib::Request&, httplib::Response& res) {
+    auto handler = [this, status, body, contentType](const httplib::Request& req, httplib::Response& res) {
+        RecordBody(req);
         res.status = status;
         res.set_content(body, contentType.c_str());
     };
@@ -65,13 +71,21 @@ void LoopbackServer::Reply(const std::string& path, int status, const std::strin
 
 void LoopbackServer::ReplyAfter(const std::string& path, std::chrono::milliseconds delay,
                                 const std::string& body, const std::string& contentType) {
-    auto handler = [this, delay, body, contentType](const httplib::Request&, httplib::Response& res) {
+    auto handler = [this, delay, body, contentType](const httplib::Request& req, httplib::Response& res) {
+        RecordBody(req);
         WaitHeld(delay);
         res.status = 200;
         res.set_content(body, contentType.c_str());
     };
     server_->Get(path, handler);
     server_->Post(path, handler);
+}
+
+void LoopbackServer::RecordBody(const httplib::Request& req) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (currentRecord >= requests_.size()) return;
+    requests_[currentRecord].body = req.body;
+    requests_[currentRecord].params = req.params;
 }
 
 void LoopbackServer::WaitHeld(std::chrono::milliseconds delay) {

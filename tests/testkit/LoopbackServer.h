@@ -7,8 +7,9 @@
 //   HttpGet(server->url("/hello")) ...
 //
 // Configure (Reply, ServeFolder, http().Post(...)) before Start: the server's handler lists are
-// not guarded once it serves. Every request is recorded (requests()), also those nothing
-// answers. The destructor releases held replies, stops the server and joins its thread.
+// not guarded once it serves. Every request is recorded (requests()) before it is routed, also
+// those nothing answers; bodies and form fields are read later, so a handler of the test's own
+// calls RecordBody(req) to have them recorded too. The destructor releases held replies, stops the server and joins its thread.
 //
 // Faults: Reply with status 500, ReplyAfter (a reply that waits, for time-outs; held replies
 // can be let go early with ReleaseHeld), and ResettingServer (ResettingServer.h) for
@@ -72,6 +73,9 @@ public:
     int heldCount() const;
     // Files of `dir` under `mountPoint` ("/" or "/packs").
     void ServeFolder(const std::string& mountPoint, const std::filesystem::path& dir);
+
+    // Adds the body and parsed fields of the request being handled to its record.
+    void RecordBody(const httplib::Request& req);
 
     std::vector<RecordedRequest> requests() const;
     int requestCount() const;

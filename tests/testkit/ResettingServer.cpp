@@ -59,10 +59,10 @@ void ResettingServer::Serve() {
             if (n <= 0) break;
             head.append(buffer, static_cast<std::size_t>(n));
         }
+        ++connections_;  // counted before the client can see the reset
         linger reset{1, 0};  // close with RST instead of FIN
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
         ::close(fd);
-        ++connections_;
     }
 }
 
