@@ -1,0 +1,98 @@
+#include "LevelServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "LevelCommand.h"
+
+namespace Quorvane::LevelServer {
+namespace {
+
+// A level request is a few dozen bytes; this is far beyond any the game sends.
+constexpr std::size_t MAX_REQUEST_BYTES = 1 << 20;
+
+void Send(httplib::Response& res, const CommandReply& reply) {
+    res.status = reply.httpStatus;
+    res.set_content(reply.body, "application/json");
+}
+
+}  // namespace
+
+Server::Server(Options options) : options_(std::move(options)) {}
+
+Server::~Server() { Stop(); }
+
+bool Server::Bind(std::string& error) {
+    if (options_.https()) {
+        auto https = std::make_unique<httplib::SSLServer>(options_.cert.c_str(), options_.key.c_str());
+        if (!https->is_valid()) {
+            error = "cannot load the certificate \"" + options_.cert + "\" with the key \"" + options_.key + "\"";
+            return false;
+        }
+        http_ = std::move(https);
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
+    http_->set_payload_max_length(MAX_REQUEST_BYTES);
+    const std::filesystem::path levels = options_.levels;
+    auto logLine = [this](const httplib::Request& req, const CommandReply& reply) {
+        if (log) log(req.method + " " + req.path + ": " + reply.summary);
+    };
+    http_->Post(".*", [levels, logLine](const httplib::Request& req, httplib::Response& res) {
+        bool has = false;
+        std::string commands;
+        if (req.is_multipart_form_data()) {
+            has = req.has_file("commands");
+            if (has) commands = req.get_file_value("commands").content;
+        } else {
+            has = req.has_param("commands");
+            if (has) commands = req.get_param_value("commands");
+        }
+        const CommandReply reply = AnswerCommand(has, commands, levels);
+        logLine(req, reply);
+        Send(res, reply);
+    });
+    http_->Get(".*", [logLine](const httplib::Request& req, httplib::Response& res) {
+        const CommandReply reply =
+            Refusal(LevelError::MalformedRequest, "send the command as a form POST with the field \"commands\"");
+        logLine(req, reply);
+        Send(res, reply);
+        res.status = 405;
+    });
+    if (options_.port == 0) {
+        port_ = http_->bind_to_any_port(options_.bind);
+    } else {
+        port_ = http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1;
+    }
+    if (port_ <= 0) {
+        error = "cannot listen on " + options_.bind + " port " + std::to_string(options_.port);
+        http_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Server::Serve() {
+    if (http_) http_->listen_after_bind();
+}
+
+void Server::ServeInBackground() {
+    if (!http_ || thread_.joinable()) return;
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // stop() only reaches a server that runs, so Stop must not race the start.
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Server::Stop() {
+    if (http_) http_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string Server::url() const {
+    const bool v6 = options_.bind.find(':') != std::string::npos;
+    return std::string(options_.https() ? "https" : "http") + "://" + (v6 ? "[" + options_.bind + "]" : options_.bind) +
+           ":" + std::to_string(port_) + "/";
+}
+
+}  // namespace Quorvane::LevelServer
