@@ -128,6 +128,9 @@ TEST_F(AssetBundleDataTest, AnUnreadablePackStaysUnloadedAndItsLoadsFail) {
     EXPECT_EQ(failedA, 1);
     EXPECT_EQ(Pack("a").assetBundleDataState, State::UNLOAD);
     EXPECT_EQ(Pack("b").assetBundleDataState, State::UNLOAD);
+    EXPECT_TRUE(std::any_of(errors().begin(), errors().end(), [](const std::string& e) {
+        return e.starts_with("AssetBundle dependency load fail [ assetBundleName = a");
+    }));
     // an asset lookup through the pack hears of it as a null asset
     bool called = false;
     std::shared_ptr<TextAsset> asset = std::make_shared<TextAsset>();
@@ -138,6 +141,8 @@ TEST_F(AssetBundleDataTest, AnUnreadablePackStaysUnloadedAndItsLoadsFail) {
     Step(60);
     EXPECT_TRUE(called);
     EXPECT_EQ(asset, nullptr);
+    EXPECT_TRUE(errors().back().starts_with("json에셋번들 복호화 진행중에 에러가 발생했습니다. strInputFile : "))
+        << errors().back();
 }
 
 TEST_F(AssetBundleDataTest, AsynchronousLookupsByAssetName) {

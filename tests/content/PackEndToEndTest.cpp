@@ -163,6 +163,9 @@ TEST_F(PackEndToEndTest, RefusedSettingsLeaveTheContentServerOff) {
         const std::string url = c.url ? c.url : server->url("/");
         EXPECT_NE(PackSettings::Apply(url), "") << url;
         EXPECT_EQ(AssetBundleLoaderJsonData::httpURL, "") << url;
+        ASSERT_FALSE(errors().empty()) << url;
+        EXPECT_TRUE(errors().back().starts_with("No content server for this run, the built-in tables are used: "))
+            << errors().back();
     }
     EXPECT_EQ(server->requestCount(), 0);
     EXPECT_EQ(AssetBundleLoaderBase::decryptKey(), AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);

@@ -221,6 +221,8 @@ TEST_F(PackLoaderTest, ANoEndsTheRunWithItsFailCallback) {
     Answer(false);
     EXPECT_TRUE(failed);
     EXPECT_FALSE(completed);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("HTTP 500"), std::string::npos) << errors()[0];
 }
 
 TEST_F(PackLoaderTest, PacksStoredWithAnotherKeyAreUnreadableAndFetchedAgain) {
@@ -272,6 +274,10 @@ TEST_F(PackLoaderTest, ACrashBetweenStoringAPackAndItsManifestIsMendedByTheNextC
     auto text = loader->GetAssetFromAssetBundle<TextAsset>("stringtable", true, false);
     ASSERT_TRUE(text);
     EXPECT_NE(text->text.find("After the crash"), std::string::npos);
+    // on the way the check reported the manifest the crash left missing
+    EXPECT_TRUE(std::any_of(errors().begin(), errors().end(), [](const std::string& e) {
+        return e.find("jsontable.manifest: No such file or directory") != std::string::npos;
+    }));
 }
 
 TEST_F(PackLoaderTest, TheSameAssetNameInTwoPacksIsKeptByTheFirstAndLoggedOnce) {
@@ -305,6 +311,8 @@ TEST_F(PackLoaderTest, HttpsNeedsATrustedCertificateForTheHost) {
         if (!c.trusted) {
             ASSERT_EQ(questions.size(), 1u);
             EXPECT_EQ(questions[0].rfind("Android fail : ", 0), 0u) << questions[0];
+            ASSERT_FALSE(errors().empty());
+            EXPECT_NE(errors().back().find("SSL"), std::string::npos) << errors().back();
             Answer(false);
         }
         loader.reset();

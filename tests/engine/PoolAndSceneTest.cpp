@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "HeadlessTest.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -122,6 +125,7 @@ TEST_F(SceneTest, AnAsyncLoadProgressesOverFramesAndWaitsForActivation) {
     ASSERT_EQ(lobby->GetRootGameObjects().size(), 1u);
     EXPECT_EQ(lobby->GetRootGameObjects()[0]->name(), "LobbyRoot");
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Scene 'Nowhere' is not registered"});
     SceneManager::UnloadScene("Lobby");
     EXPECT_EQ(SceneManager::GetSceneByName("Lobby"), nullptr);
 }

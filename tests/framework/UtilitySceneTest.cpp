@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "HeadlessTest.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -47,6 +50,7 @@ TEST_F(UtilitySceneTest, ToJsonFromResourcesReportsAMissingResourceAndChangesNot
     Config config{42};
     EXPECT_FALSE(Utility::ToJsonFromResources(config, "jsontable/no_such_table"));
     EXPECT_EQ(config.fps, 42);
+    EXPECT_EQ(errors(), std::vector<std::string>{"No built-in resource at jsontable/no_such_table"});
 }
 
 }  // namespace

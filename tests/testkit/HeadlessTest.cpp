@@ -38,6 +38,7 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() {
     Engine::Shutdown();
+    for (size_t i = looked_; i < errors_.size(); ++i) ADD_FAILURE() << "unexpected error: " << errors_[i];
     engine_ = nullptr;
     EngineLog::SetSink(nullptr);
     Debug::SetConsoleSink(nullptr);

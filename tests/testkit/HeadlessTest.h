@@ -34,8 +34,13 @@ protected:
         }
         return pred();
     }
-    // Engine error messages seen during the test.
-    const std::vector<std::string>& errors() const { return errors_; }
+    // Engine error messages seen during the test. A test that expects errors looks at them here;
+    // any error logged after the last look fails the test in TearDown, so no test has to check
+    // the log after every call to catch one it did not expect.
+    const std::vector<std::string>& errors() const {
+        looked_ = errors_.size();
+        return errors_;
+    }
     const std::filesystem::path& userDataDir() const { return userData_; }
 
     uint64_t seed = 20261223;
@@ -44,6 +49,7 @@ private:
     HeadlessBackend* backend_ = nullptr;
     EngineInstance* engine_ = nullptr;
     std::vector<std::string> errors_;
+    mutable size_t looked_ = 0;
     std::filesystem::path userData_;
 };
 
