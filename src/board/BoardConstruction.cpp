@@ -20,6 +20,7 @@
 #include "board/elements/decorations/MovingCell.h"
 #include "board/elements/decorations/RotatingCell.h"
 #include "board/rules/Generator.h"
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -140,6 +141,7 @@ Element* BoardHandler::MakeElementOnBoard(BoardIngredient type, Cell* cell, int3
 }
 
 Cell* BoardHandler::CreateCell(int32_t x, int32_t y) {
+    QUORVANE_ASSERT(Board::IsInside(x, y), "cells are made only on the 12 x 9 board");
     TemplateStorage* storage = TemplateStorage::inst.Get();
     GameObject* object = storage ? storage->GetItem(TemplateStorageType::Cell) : nullptr;
     Cell* cell = object ? object->GetComponent<Cell>() : nullptr;

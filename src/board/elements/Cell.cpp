@@ -12,6 +12,7 @@
 #include "board/elements/chips/ToyMouse.h"
 #include "board/rules/GravityReactor.h"
 #include "board/rules/MatchAnalyzer.h"
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane {
@@ -33,6 +34,7 @@ void Cell::Awake() {
 }
 
 void Cell::PlaceAt(BoardPosition at) {
+    QUORVANE_ASSERT(IsInsideBoard(at), "a cell stands only on the board");
     GameObject* object = gameObject();
     object->SetName("Cell_" + std::to_string(at.x) + "x" + std::to_string(at.y));
     object->SetLocalPosition(Board::GetPositionByBoardPos(at));
