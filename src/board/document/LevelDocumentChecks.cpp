@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -304,6 +305,118 @@ void CheckDropCycles(const ParsedLevelDocument& doc, DocumentProblems& problems)
     }
 }
 
+bool HoldsItShut(const BoardCellData& cell) {
+    for (const BoardElementData& element : cell.elements) {
+        if (element.type == BoardIngredient::Box || element.type == BoardIngredient::SpringJail) return true;
+    }
+    return false;
+}
+
+// Whether a generator feeds the cell from above: walking up the cells that drop into each other
+// meets one before a box or spring jail holds the way shut (either fixes its cell, and
+// nothing falls through it while it stands). Chips then keep coming down onto the cell, which keeps
+// sliding chips off it.
+bool FedFromAbove(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+    for (int32_t steps = 0; steps <= BoardSize::maxCells && IsInsideBoard(pos) && at[pos.x][pos.y] >= 0; ++steps) {
+        const BoardCellData& cell = doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])];
+        if (HoldsItShut(cell)) return false;
+        if (cell.generator != GeneratorKind::None) return true;
+        const Side above = NeighbourSidesOf(cell.dropDirection).above;
+        if (above == Side::Null) return false;
+        // Only a neighbour whose chips fall into this cell feeds it.
+        const BoardPosition from = pos + SideOffset(above);
+        if (!IsInsideBoard(from) || at[from.x][from.y] < 0) return false;
+        const Side fromBelow =
+            NeighbourSidesOf(doc.board.cells[static_cast<size_t>(at[from.x][from.y])].dropDirection).below;
+        if (fromBelow == Side::Null || from + SideOffset(fromBelow) != pos) return false;
+        pos = from;
+    }
+    return false;
+}
+
+// Whether a chip may slide sideways onto the cell: the game lets it only while nothing stands in
+// the cells above it (against its drop direction, up to a fixed cell or a hole). A generator there,
+// or a cell a generator keeps full, keeps it shadowed for good.
+bool ShadowedForGood(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+    for (int32_t steps = 0; steps <= BoardSize::maxCells && IsInsideBoard(pos) && at[pos.x][pos.y] >= 0; ++steps) {
+        const BoardCellData& cell = doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])];
+        if (steps > 0 && HoldsItShut(cell)) return false;
+        if (cell.generator != GeneratorKind::None || (steps > 0 && FedFromAbove(doc, at, pos))) return true;
+        const Side above = NeighbourSidesOf(cell.dropDirection).above;
+        if (above == Side::Null) return false;
+        pos = pos + SideOffset(above);
+    }
+    return false;
+}
+
+// Where a chip at `pos` can go next: straight down its drop direction, or sideways down onto a
+// diagonal cell that is not shadowed for good. Cells a generator feeds from above are left out:
+// chips keep coming down onto them and fill them, which closes any round through them.
+std::vector<BoardPosition> NextCells(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+    std::vector<BoardPosition> next;
+    const int32_t self = at[pos.x][pos.y];
+    if (self < 0) return next;
+    const DropNeighbourSides sides = NeighbourSidesOf(doc.board.cells[static_cast<size_t>(self)].dropDirection);
+    for (const Side side : {sides.below, sides.belowLeft, sides.belowRight}) {
+        if (side == Side::Null) continue;
+        const BoardPosition target = pos + SideOffset(side);
+        if (!IsInsideBoard(target) || at[target.x][target.y] < 0 || FedFromAbove(doc, at, target)) continue;
+        if (side != sides.below && ShadowedForGood(doc, at, target)) continue;
+        next.push_back(target);
+    }
+    return next;
+}
+
+// Straight falls and sideways slides that lead back where they started: a chip slides off a cell
+// whose fall is blocked onto one that leads it back, and the board never comes to rest. Checked in
+// every arrangement, as the straight loops are.
+void CheckSlideCycles(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    const int32_t turns = doc.system.rotations.empty() ? 1 : 4;
+    const int32_t moves = doc.system.movements.empty() ? 1 : 2;
+    for (int32_t turn = 0; turn < turns; ++turn) {
+        for (int32_t move = 0; move < moves; ++move) {
+            const Arrangement at = ArrangementAfter(doc, turn, move == 1);
+            Grid<int8_t> state{};  // 0 unvisited, 1 on the current path, 2 done
+            std::vector<BoardPosition> path;
+            std::vector<BoardPosition> loop;
+            std::function<bool(BoardPosition)> visit = [&](BoardPosition pos) {
+                state[pos.x][pos.y] = 1;
+                path.push_back(pos);
+                for (const BoardPosition next : NextCells(doc, at, pos)) {
+                    if (state[next.x][next.y] == 1) {
+                        loop.assign(std::find(path.begin(), path.end(), next), path.end());
+                        loop.push_back(next);
+                        return true;
+                    }
+                    if (state[next.x][next.y] == 0 && visit(next)) return true;
+                }
+                state[pos.x][pos.y] = 2;
+                path.pop_back();
+                return false;
+            };
+            for (int32_t x = 0; x < BoardSize::width && loop.empty(); ++x) {
+                for (int32_t y = 0; y < BoardSize::height && loop.empty(); ++y) {
+                    if (at[x][y] >= 0 && state[x][y] == 0 && !FedFromAbove(doc, at, {x, y})) visit({x, y});
+                }
+            }
+            if (loop.empty()) continue;
+            std::string names;
+            for (const BoardPosition pos : loop) {
+                const BoardPosition home = ToDocument(doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])].pos);
+                names += (names.empty() ? "" : " -> ") + std::string("column ") + std::to_string(home.x) +
+                         ", row " + std::to_string(home.y);
+            }
+            const BoardCellData& first = doc.board.cells[static_cast<size_t>(at[loop[0].x][loop[0].y])];
+            const BoardPosition home = ToDocument(first.pos);
+            const std::string when = turn > 0 || move > 0 ? " once the decorations have moved" : "";
+            problems.Report({"board_data", "token", first.tokenIndex, home.x, home.y,
+                             "chips can fall and slide round these cells for ever" + when + ": " + names +
+                                 "; feed one of them from a generator above it or change a drop direction"});
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& problems) {
@@ -314,6 +427,7 @@ void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& p
     CheckBiscuits(document, problems);
     // The arrangements need decorations that fit the board.
     if (!problems.HasError()) CheckDropCycles(document, problems);
+    if (!problems.HasError()) CheckSlideCycles(document, problems);
 }
 
 }  // namespace Quorvane

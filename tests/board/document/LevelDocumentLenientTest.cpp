@@ -140,6 +140,13 @@ std::vector<CycleCase> CycleCases() {
          "cells drop into each other once the decorations have moved 1 time (cells named where the document "
          "puts them): column 0, row 3 -> column 1, row 4 -> column 0, row 3"},
         {"NoLoopWithoutTheTurn", WithTokens(plain, {{0, 3, "TA.D1:BA"}, {1, 4, "TA.D3:BA"}}), ""},
+        // A right-dropping cell with a hole to its right slides its chip up-right onto a cell that
+        // nothing feeds, which slides it back down-left, and so on.
+        {"SlideBackAndForth", With(plain, "board_data", "O-O-TA.D1:BE-O-O-O-O-O-O-O-TA-O-O-O-O-O-O-O"),
+         "board_data token 2 (column 0, row 2): chips can fall and slide round these cells for ever: column 0, "
+         "row 2 -> column 1, row 1 -> column 0, row 2"},
+        // The same cells fed from a generator above the second are filled and come to rest.
+        {"SlideOntoAFedCell", With(plain, "board_data", "O-O-TA.D1:BE-O-O-O-O-O-O-TA.S1-TA-O-O-O-O-O-O-O"), ""},
     };
 }
 
