@@ -72,6 +72,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             auto dir = value();
             if (!dir || dir->empty()) return fail("--data-home needs a folder");
             options.dataHome = std::string(*dir);
+        } else if (arg == "--level-server") {
+            auto url = value();
+            if (!url || url->empty()) return fail("--level-server needs the server's address");
+            options.levelServer = std::string(*url);
         } else if (arg == "--lang") {
             auto text = value();
             if (!text || (*text != "ko" && *text != "en")) return fail("--lang needs ko or en");
@@ -104,6 +108,7 @@ std::string CommandLineUsage() {
            "                     (exit status 2 when one has an error)\n"
            "  --data-home DIR    keep the player's progress in DIR for this run\n"
            "  --lang ko|en       show the game in Korean or English for this run\n"
+           "  --level-server URL  the whole game plays the levels of this level server\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"

@@ -25,6 +25,7 @@ struct CommandLine {
     std::filesystem::path record;      // window level: write what the player did as a script here
     std::vector<std::filesystem::path> checkLevels;  // --check-level: review these documents only
     std::filesystem::path dataHome;    // keep the store here for this run (empty: the usual place)
+    std::string levelServer;           // whole game: take the levels from this level server
     std::string lang;                  // "ko" or "en": this run's language, not stored (empty: as set)
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/LevelSession.h"
@@ -29,6 +30,7 @@
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
 #include "play/level/PopupOutOfMoves.h"
+#include "shell/LevelServerSource.h"
 
 namespace Quorvane::App {
 namespace {
@@ -88,6 +90,7 @@ HeadlessPlay::~HeadlessPlay() {
 
 void HeadlessPlay::Frame() {
     Engine::RunFrame();
+    if (LevelServerSource::Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!movesAtGoals_) {
         const LevelProperty* level = IngameManager::levelProperty();
         if (level && !level->ClearConditionOrder().empty() && level->IsClearAllCondition())

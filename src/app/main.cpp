@@ -23,6 +23,7 @@
 #include "framework/LocalizationManager.h"
 #include "platform/Paths.h"
 #include "shell/GameShell.h"
+#include "shell/LevelServerSource.h"
 #ifdef QUORVANE_HAVE_SDL
 #include "backends/sdl/OffscreenRenderer.h"
 #include "backends/sdl/SdlBackend.h"
@@ -191,6 +192,16 @@ int Main(int argc, char** argv) {
         content.level = std::move(read.document);
     }
     if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
+    if (!options.levelServer.empty()) {
+        if (content.level) {
+            std::fprintf(stderr, "match3: --level-server is for the whole game, not with --level\n");
+            return 2;
+        }
+        if (const std::string refused = LevelServerSource::Use(options.levelServer); !refused.empty()) {
+            std::fprintf(stderr, "match3: --level-server %s: %s\n", options.levelServer.c_str(), refused.c_str());
+            return 2;
+        }
+    }
     if (!options.lang.empty())
         LocalizationManager::Instance().OverrideForThisRun(options.lang == "ko" ? SystemLanguage::Korean
                                                                                 : SystemLanguage::English);

@@ -1,6 +1,9 @@
 #include "GameFlowFixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <sstream>
 
@@ -96,6 +99,29 @@ GameRunResult GameFlowTest::Play(const std::string& script, uint64_t seed) {
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) result.records.push_back(nlohmann::json::parse(line));
     PlayerPrefs::SetStore(nullptr);
+    return result;
+}
+
+GameRunResult GameFlowTest::PlayProcess(const std::string& script, const std::string& options) {
+    const auto dir = dataHome.parent_path();
+    std::ofstream(dir / "script.txt") << script;
+    const std::string command = "cd '" + dir.string() +
+                                "' && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QUORVANE_DATA_DIR='" +
+                                content.string() + "' '" + QUORVANE_MATCH3_EXE + "' --headless --data-home '" +
+                                dataHome.string() + "' --script script.txt --trace - " + options +
+                                " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    GameRunResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    auto read = [&](const char* name) {
+        std::ifstream in(dir / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    result.err = read("err.txt");
+    std::istringstream lines(read("out.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (auto record = nlohmann::json::parse(line, nullptr, false); !record.is_discarded())
+            result.records.push_back(std::move(record));
     return result;
 }
 

@@ -33,6 +33,9 @@ protected:
 
     // Plays the script from a fresh process state (a restart of the game).
     GameRunResult Play(const std::string& script, uint64_t seed = 7);
+    // The same in a match3 process of its own, with further command-line `options`; `status` is
+    // the exit status, or 128 + the signal that ended it.
+    GameRunResult PlayProcess(const std::string& script, const std::string& options = "");
     // Puts `file` of tests/shell/data in as level `gid`.
     void UseLevel(int gid, const std::string& file);
     // The stored player record, as the store holds it now (empty when there is none).

@@ -1,11 +1,11 @@
 // The whole game as a player meets it: start-up into the lobby, a level won or lost, the coins
 // paid and spent on the car, and the record found again after a restart or a kill.
-#include <sys/wait.h>
-
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
 #include "GameFlowFixture.h"
+#include "LoopbackServer.h"
 
 namespace Quorvane::Testing {
 namespace {
@@ -152,16 +152,49 @@ TEST_F(GameFlowTest, ARestartFindsTheGameAsItWasLeft) {
 
 TEST_F(GameFlowTest, AKillRightAfterABuildLosesNothing) {
     StoreRecord(Record(4, 300, 3));
-    const std::string scriptPath = (dataHome.parent_path() / "kill.script").string();
-    std::ofstream(scriptPath) << kToLobby << "press btnBuild\nkill\n";
-    const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QUORVANE_DATA_DIR='") +
-                                content.string() + "' '" + QUORVANE_MATCH3_EXE + "' --headless --data-home '" +
-                                dataHome.string() + "' --script '" + scriptPath + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL)) << status;
+    const auto killed = PlayProcess(std::string(kToLobby) + "press btnBuild\nkill\n");
+    ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
     EXPECT_EQ(StoredRecord(), Record(4, 210, 4));
     const auto run = Play(kToLobby);
     EXPECT_EQ(run.LastState()["lobby"]["carSteps"], 3);
+}
+
+TEST_F(GameFlowTest, ALevelServerHandsOutTheLevelsAndARefusalKeepsThePlayerInTheLobby) {
+    std::ifstream in(std::filesystem::path(QUORVANE_TEST_SOURCE) / "shell" / "data" / "easy_level.json");
+    const json level = json::parse(in);
+    struct Case {
+        const char* what;
+        json reply;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"the level", {{"result", "true"}, {"error", 0}, {"user", {{"name", "designer"}}}, {"game", {level}}}, true},
+        {"no such level", {{"result", "false"}, {"error", 4}, {"message", "no level 1"}}, false},
+        {"a damaged document", {{"result", "true"}, {"error", 0}, {"game", {{{"gid", 1}, {"move_cnt", 5}}}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetDataHome();
+        auto server = LoopbackServer::Plain();
+        server->Reply("/", 200, c.reply.dump());
+        server->Start();
+        // The built-in level 1 is not what the server hands out.
+        std::filesystem::remove(content / "LevelJson" / "1.json");
+        const auto run = PlayProcess(std::string(kToLobby) + "press btnPlay\nframes 240\n",
+                                     "--level-server " + server->url("/"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.LastState()["scene"], c.plays ? "Game" : "Lobby") << run.err;
+        EXPECT_EQ(run.err.find("Cannot load game data!") == std::string::npos, c.plays) << run.err;
+        ASSERT_FALSE(server->requests().empty());
+        EXPECT_EQ(server->requests().front().method, "POST");
+    }
+}
+
+TEST_F(GameFlowTest, ALevelServerAddressThatMayNotBeUsedIsRefusedBeforeTheGameStarts) {
+    const auto run = PlayProcess(kToLobby, "--level-server http://levels.example.com/");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--level-server http://levels.example.com/"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.records.empty());
 }
 
 TEST_F(GameFlowTest, ADamagedRecordKeepsWhatReadsWellAndIsItselfKeptAside) {

@@ -1,0 +1,69 @@
+#include "shell/LevelServerSource.h"
+
+#include "board/document/LevelDocument.h"
+#include "content/net/HttpRequest.h"
+#include "content/net/NetRequestLevelData.h"
+#include "content/net/NetworkManager.h"
+#include "framework/Debug.h"
+#include "shell/DataManager.h"
+
+namespace Quorvane::LevelServerSource {
+namespace {
+
+int inFlight = 0;  // main thread only: requests start and end there
+
+// The reply's first document, checked; null with the reason logged when there is none to play.
+void Deliver(int32_t gid, const ResPacketLevelData* reply, const DataManager::LevelDataHandler& handler) {
+    std::string problem;
+    ResPacketLevelData checked;
+    if (!reply) {
+        problem = "the level server's reply could not be read";
+    } else if (reply->IsError()) {
+        problem = "the level server refused it (error " + std::to_string(reply->error) + ")";
+    } else if (reply->game.empty()) {
+        problem = "the level server has no such level";
+    } else if (LevelDocumentResult parsed = ParseLevelDocument(reply->game.front()); !parsed) {
+        problem = parsed.Error().ToString();
+    } else {
+        checked.result = reply->result;
+        checked.user = reply->user;
+        checked.game.push_back(std::move(parsed).Value().info);
+    }
+    if (!problem.empty()) {
+        Debug::LogError("Level " + std::to_string(gid) + " from the level server: " + problem);
+        Debug::LogError("Cannot load game data!");
+        if (handler) handler(nullptr);
+        return;
+    }
+    if (handler) handler(&checked);
+}
+
+}  // namespace
+
+std::string Use(const std::string& url) {
+    const HttpResponse allowed = HttpRequest::CheckUrl(url);
+    if (!allowed.ok()) return allowed.message.empty() ? "the address cannot be used" : allowed.message;
+    NetworkManager::settings().MapToolURL = url;
+    DataManager::SetLevelSource([](int32_t gid, DataManager::LevelDataHandler handler) {
+        ++inFlight;
+        NetRequestLevelData::Request(
+            gid,
+            [gid, handler](std::shared_ptr<ResPacketLevelData> reply) {
+                --inFlight;
+                Deliver(gid, reply.get(), handler);
+            },
+            [gid, handler](const std::string& message) {
+                --inFlight;
+                Debug::LogError("Level " + std::to_string(gid) + " from the level server: " + message);
+                Debug::LogError("Cannot load game data!");
+                if (handler) handler(nullptr);
+            });
+    });
+    return {};
+}
+
+bool Waiting() {
+    return inFlight > 0;
+}
+
+}  // namespace Quorvane::LevelServerSource
