@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
+  libimgui-dev
 )
 
 missing=()

@@ -21,6 +21,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             options.headless = true;
         } else if (arg == "--showcase") {
             options.showcase = true;
+        } else if (arg == "--dev") {
+            options.dev = true;
         } else if (arg == "--frames") {
             auto text = value();
             if (!text) return fail("--frames needs a number of frames");
@@ -110,6 +112,8 @@ std::string CommandLineUsage() {
            "  --lang ko|en       show the game in Korean or English for this run\n"
            "  --level-server URL  the whole game plays the levels of this level server\n"
            "  --showcase         show every picture of data/art with its name\n"
+           "  --dev              a development run: the debug overlay and cheats over the game,\n"
+           "                     and this run's log file\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"
            "  --help             this text\n";

@@ -14,6 +14,7 @@ struct CommandLine {
     bool headless = false;             // no window: fixed time step, no real input or sound
     int frames = -1;                   // frames to run; -1: until the player quits (headless: a short run)
     bool showcase = false;             // the art review scene instead of the game
+    bool dev = false;                  // a development run: the debug overlay, the run's log file
     std::filesystem::path screenshot;  // write the last frame to this PNG file (empty: none)
     std::filesystem::path level;       // play this level document directly (empty: none)
     std::optional<uint64_t> seed;      // the game's random seed (none: the engine's default)

@@ -24,6 +24,8 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "engine/Time.h"
+#include "framework/DebugGUI.h"
+#include "framework/DebugGUISetting.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
@@ -252,6 +254,14 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
             trace_.Flush();
             std::raise(SIGKILL);
             return std::nullopt;
+        case Kind::Cheat: {
+            // The overlay is not drawn here, but its field and run button work as in a window.
+            DebugGUISetting* overlay = DebugGUI::Install();
+            overlay->SetInputCheat(c.target);
+            overlay->OnClickRunCheat();
+            trace_.Write("cheat", {{"input", overlay->inputCheat()}, {"result", overlay->result()}});
+            return std::nullopt;
+        }
         case Kind::Seed:
         case Kind::End:
             return std::nullopt;

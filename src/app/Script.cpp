@@ -46,6 +46,7 @@ constexpr CommandShape kCommands[] = {
     {"scene", ScriptCommand::Kind::Scene, 1, "scene NAME"},
     {"bot", ScriptCommand::Kind::Bot, 1, "bot random|greedy|smart"},
     {"kill", ScriptCommand::Kind::Kill, 0, "kill"},
+    {"cheat", ScriptCommand::Kind::Cheat, 1, "cheat TEXT"},
     {"end", ScriptCommand::Kind::End, 0, "end"},
 };
 
@@ -71,6 +72,8 @@ ScriptParseResult ParseScript(std::istream& in) {
         if (!shape) return fail("unknown command '" + words[0] + "'");
         // A button's path is the rest of the line: object names may hold spaces.
         if (shape->kind == ScriptCommand::Kind::Press && words.size() > 2) words.resize(2);
+        // So is a cheat's text, spaces and all (the overlay's field drops them).
+        if (shape->kind == ScriptCommand::Kind::Cheat && words.size() > 2) words.resize(2);
         if (words.size() - 1 != shape->arguments) return fail(std::string("expected '") + shape->usage + "'");
         ScriptCommand command;
         command.kind = shape->kind;
@@ -99,6 +102,12 @@ ScriptParseResult ParseScript(std::istream& in) {
             }
             case ScriptCommand::Kind::Press: {
                 const std::size_t start = raw.find_first_not_of(" \t", raw.find("press") + 5);
+                const std::size_t end = raw.find_last_not_of(" \t\r");
+                command.target = raw.substr(start, end + 1 - start);
+                break;
+            }
+            case ScriptCommand::Kind::Cheat: {
+                const std::size_t start = raw.find_first_not_of(" \t", raw.find("cheat") + 5);
                 const std::size_t end = raw.find_last_not_of(" \t\r");
                 command.target = raw.substr(start, end + 1 - start);
                 break;

@@ -11,6 +11,9 @@
 //                       root, separated by '/'), the topmost active one of that path; a NAME
 //                       without '/' is the button object's own name, in any case ("btnPlay")
 //   dump                write a state record to the trace
+//   cheat TEXT          types TEXT (the rest of the line) into the debug overlay's cheat field
+//                       and runs it; a "cheat" record with the overlay's result text goes to
+//                       the trace
 //   seed N              the run's random seed when the command line names none; only before
 //                       every other command
 //   scene NAME          frames pass until NAME is the active scene (at most 120 s of game time)
@@ -31,13 +34,13 @@ inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr int kMaxScriptFrames = 216000;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Scene, Bot, Kill, Seed, End };
+    enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Scene, Bot, Kill, Seed, Cheat, End };
     Kind kind = Kind::End;
     int line = 0;
     double seconds = 0;  // wait
     int frames = 0;      // frames
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string target;  // press: the button's path
+    std::string target;  // press: the button's path; cheat: the text typed
     uint64_t seed = 0;   // seed
     std::string name;    // scene: the scene; bot: the strategy
 };

@@ -9,6 +9,7 @@
 #include "app/CheckLevel.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
+#include "app/DevelopmentRun.h"
 #include "app/HeadlessRun.h"
 #include "app/FixedStepBackend.h"
 #include "app/LevelSession.h"
@@ -106,6 +107,7 @@ int RunHeadless(const App::CommandLine& options, const RunContent& content) {
                                 std::cin, std::cout, std::cerr);
     Engine::Start(std::move(backend), SettingsFor(options));
     std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, false);
+    App::InstallDevelopmentTools(options);
     int frames = options.frames;
     if (frames < 0 && session) frames = App::kDefaultLevelFrames;
     if (frames < 0)
@@ -139,6 +141,7 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     const bool wholeGame = !content.level && !options.showcase;
     std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, true);
     if (wholeGame) GameShell::Start();
+    App::InstallDevelopmentTools(options);
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = App::kScreenshotFrames;
     for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i) {
@@ -176,6 +179,7 @@ int Main(int argc, char** argv) {
         return 2;
     }
     const App::CommandLine& options = *parsed.options;
+    App::MarkDevelopmentRun(options);
     if (options.help) {
         std::printf("%s", App::CommandLineUsage().c_str());
         return 0;

@@ -158,6 +158,18 @@ TEST_F(HeadlessRunTest, AMatchingSwapSpendsOneMoveAndTheLastGoalClearsTheLevel) 
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(HeadlessRunTest, ACheatTypedInTheScriptRunsAsTheOverlaysButtonRunsIt) {
+    const Records trace =
+        Play(Level(kThreeReds, "BA.C1:9", 5), "stable\ncheat 1, 3\nwait 1\ncheat 1,0\ncheat 1,fast\n");
+    const Records cheats = Events(trace, "cheat");
+    ASSERT_EQ(cheats.size(), 3u);
+    EXPECT_EQ(cheats[0]["input"], "1,3");
+    EXPECT_EQ(cheats[0]["result"], "게임속도 : 3");
+    // A second of game time at three times the speed passes in 20 frames of 1/60 s.
+    EXPECT_EQ(cheats[1]["frame"].get<int64_t>() - cheats[0]["frame"].get<int64_t>(), 20);
+    for (const auto& refused : {cheats[1], cheats[2]}) EXPECT_EQ(refused["result"], "해당 치트 없음");
+}
+
 TEST_F(HeadlessRunTest, ASwapThatMatchesNothingGoesBackAndCostsNoMove) {
     const Records trace =
         Play(Level(kThreeReds, "BA.C1:3", 5), "stable\nswap 0 1 1 1\nstable\ndump\nend\ndump\n");

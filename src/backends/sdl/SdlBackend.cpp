@@ -90,6 +90,7 @@ SdlBackend::~SdlBackend() {
     // Answers still owed go out as no, so no one waits for a box that is gone.
     for (auto& [answer, yes] : answers_)
         if (answer) answer(false);
+    gui_.reset();
     drawing_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -158,6 +159,8 @@ void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
     const float height = static_cast<float>(screen_.height);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A press on the development tools' controls is theirs, not the game's.
+        if (gui_ && gui_->ProcessEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
@@ -224,6 +227,8 @@ void SdlBackend::ShowMessageBox(const std::string& title, const std::string& mes
 }
 
 void SdlBackend::Present() {
+    if (!gui_) gui_ = std::make_unique<SdlImGui>(window_, sdlRenderer_);
+    gui_->Draw();
     if (!screenshot_.empty()) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);

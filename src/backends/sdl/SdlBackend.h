@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/SdlImGui.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "platform/Backend.h"
 
@@ -62,6 +63,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawing_;
+    std::unique_ptr<SdlImGui> gui_;  // the development tools' GUI over the game
     std::unique_ptr<AudioDevice> audio_;
     bool software_ = false;
     bool videoStarted_ = false;
