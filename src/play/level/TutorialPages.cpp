@@ -8,16 +8,34 @@
 #include "engine/Ui.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupTemplates.h"
+#include "framework/TableManager.h"
 #include "play/level/PopupTutorial.h"
 
 namespace Quorvane::TutorialPages {
 namespace {
 
 constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};
+
+// String-table rows of the tutorials' texts.
+constexpr int kSwapTwoChips = 300;
+constexpr int kBombsAndYarns = 301;
+constexpr int kGoalsBeforeMoves = 302;
+constexpr int kNext = 303;
 constexpr float kScreenCover = 4000;
 constexpr float kDimAlpha = 0.35f;  // lighter than a popup's: the board shows through
 
 using Builder = void (*)(GameObject& page);
+
+// The row's text in the player's language; a run that plays one level document without the
+// game's start-up has no tables loaded and shows the English text.
+void Bind(LocalizationText& label, int stringId, const std::string& english) {
+    if (TableManager::HasInstance() &&
+        TableManager::Instance()->Getstringtable().dicstringtableRow.count(stringId) != 0) {
+        PopupTemplates::BindLabel(label, stringId);
+        return;
+    }
+    label.SetText(english);
+}
 
 struct Page {
     std::string_view name;
@@ -27,9 +45,9 @@ struct Page {
 // --- the pages
 
 void BuildSwapBasics(GameObject& page) {
-    AddPhase(page, "Swap two neighbouring chips\nto line up three of a colour.");
-    AddPhase(page, "Four in a line make a bomb,\nfive make a rainbow yarn.");
-    AddPhase(page, "Clear the goals at the top\nbefore your moves run out!");
+    AddPhase(page, kSwapTwoChips, "Swap two neighbouring chips\nto line up three of a colour.");
+    AddPhase(page, kBombsAndYarns, "Four in a line make a bomb,\nfive make a rainbow yarn.");
+    AddPhase(page, kGoalsBeforeMoves, "Clear the goals on the left\nbefore your moves run out!");
 }
 
 constexpr std::array<Page, 1> kPages{{
@@ -70,7 +88,13 @@ GameObject* AddPhase(GameObject& page, const std::string& text, float panelY) {
     GameObject* next = picture->gameObject();
     next->SetLocalPosition({0, -58, 0});
     next->AddComponent<Button>()->size = {170, 52};
-    PopupTemplates::AddText(*next, "Label", "Next", 24);
+    Bind(*PopupTemplates::AddText(*next, "Label", "", 24), kNext, "Next");
+    return phase;
+}
+
+GameObject* AddPhase(GameObject& page, int stringId, const std::string& english, float panelY) {
+    GameObject* phase = AddPhase(page, english, panelY);
+    if (auto* text = phase->GetComponentInChildren<LocalizationText>()) Bind(*text, stringId, english);
     return phase;
 }
 

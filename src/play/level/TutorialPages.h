@@ -18,6 +18,9 @@ namespace TutorialPages {
 // "Next" button that steps to the next phase. Returns the phase object, for pages that add
 // pictures of their own (an arrow, a highlighted chip) to it.
 GameObject* AddPhase(GameObject& page, const std::string& text, float panelY = -170);
+// The same with the text of a string-table row in the player's language (rows 300-399 are the
+// tutorials'); `english` is shown when the tables are not loaded.
+GameObject* AddPhase(GameObject& page, int stringId, const std::string& english, float panelY = -170);
 
 // The index of the named page, or -1.
 int IndexOf(std::string_view name);
