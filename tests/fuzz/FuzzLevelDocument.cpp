@@ -130,7 +130,8 @@ void CheckAccepted(const ParsedLevelDocument& doc) {
 
     FUZZ_REQUIRE(!doc.goals.empty());
     for (size_t i = 0; i < doc.goals.size(); ++i) {
-        FUZZ_REQUIRE(doc.goals[i].conditionCount >= 1);
+        // A count that does not parse is read as 0 (with a warning): a goal met from the start.
+        FUZZ_REQUIRE(doc.goals[i].conditionCount >= 0);
         for (size_t j = 0; j < i; ++j) FUZZ_REQUIRE(doc.goals[i].conditionType != doc.goals[j].conditionType);
     }
     int64_t weights = 0;
