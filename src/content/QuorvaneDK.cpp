@@ -4,13 +4,26 @@
 #include "content/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "framework/AnimationPlayer.h"
 #include "framework/FontManager.h"
 #include "framework/LocalizationManager.h"
 #include "framework/TableManager.h"
 
 namespace Quorvane {
 
+namespace {
+
+// The animation player's waits outlive the objects that ask for them: they run here, on the
+// object of the first scene, or on the engine's own runner before there is one.
+RoutineHandle StartOnTheRunsHost(Routine routine) {
+    if (QuorvaneDK::HasInstance()) return QuorvaneDK::Instance()->StartRoutine(std::move(routine));
+    return Routines::StartGlobal(std::move(routine));
+}
+
+}  // namespace
+
 void QuorvaneDK::Initialize(std::function<void()> onComplete) {
+    AnimationPlayer::SetRoutineHost(&StartOnTheRunsHost);
     Time::SetFixedDeltaTime(GameConfig::fixedDeltaTime);
     LocalizationManager::Instance().Initialize();
     FontManager::Instance()->Initialize();

@@ -8,7 +8,9 @@
 #include "content/Config.h"
 #include "content/QuorvaneDK.h"
 #include "content/ResourcesTemporaryLoader.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "framework/AnimationPlayer.h"
 #include "engine/Time.h"
 #include "platform/Paths.h"
 
@@ -80,6 +82,25 @@ TEST_F(StartUpServicesTest, StartUpCompletesOnceAndTakesTheFrameRateFromTheConfi
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Time::targetFrameRate(), 60);
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(StartUpServicesTest, TheAnimationPlayersWaitsRunOnTheStartUpObject) {
+    GameObject* host = GameObject::Create("QuorvaneDK");
+    host->AddComponent<QuorvaneDK>()->Initialize([] {});
+    GameObject* popup = GameObject::Create("popup");
+    auto* animator = popup->AddComponent<Animator>();
+    animator->AddState("show", AnimationClip{0.1f, false, nullptr});
+    int played = 0;
+    for (bool hostStays : {true, false}) {
+        SCOPED_TRACE(hostStays ? "the host stays" : "the host goes");
+        played = 0;
+        AnimationPlayer::PlayStateMachine(animator, "show", [&played] { ++played; });
+        if (!hostStays) GameObject::Destroy(host);
+        Step(30);
+        // Without its host the wait ends with it, and the callback never runs.
+        EXPECT_EQ(played, hostStays ? 1 : 0);
+    }
+    AnimationPlayer::SetRoutineHost(nullptr);
 }
 
 }  // namespace
