@@ -80,16 +80,9 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
     if (!options.bot.empty() || options.runs > 0) return refuse("--bot and --runs need --level");
     std::optional<Script> script;
     if (!options.script.empty()) {
-        ScriptParseResult parsed;
-        if (options.script == "-") {
-            parsed = ParseScript(in);
-        } else {
-            std::ifstream file(options.script);
-            if (!file) return refuse("cannot read the script " + options.script);
-            parsed = ParseScript(file);
-        }
-        if (parsed.error) return refuse(parsed.error->ToString());
-        script = std::move(parsed.script);
+        ScriptRead read = ReadScript(options.script, in);
+        if (!read.script) return refuse(read.refusal);
+        script = std::move(read.script);
     }
     std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
@@ -104,7 +97,8 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
 
     HeadlessBackend& input = *backend;
     EngineSettings settings;
-    settings.seed = options.seed.value_or(kDefaultSeed);
+    // The command line's seed, else the script's (a recording names the seed it was played with).
+    settings.seed = options.seed ? *options.seed : script && script->Seed() ? *script->Seed() : kDefaultSeed;
     Engine::Start(std::move(backend), settings);
     FrameworkHooks::Install();
     int status = 0;

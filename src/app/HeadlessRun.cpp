@@ -466,22 +466,12 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
 
     std::optional<Script> script;
     if (!options.script.empty()) {
-        ScriptParseResult parsed;
-        if (options.script == "-") {
-            parsed = ParseScript(in);
-        } else {
-            std::error_code ec;
-            if (std::filesystem::is_directory(options.script, ec))
-                return refuse("the script " + options.script + " is a directory");
-            std::ifstream file(options.script);
-            if (!file) return refuse("cannot read the script " + options.script);
-            parsed = ParseScript(file);
-        }
-        if (parsed.error) return refuse(parsed.error->ToString());
+        ScriptRead read = ReadScript(options.script, in);
+        if (!read.script) return refuse(read.refusal);
         const BoardLayout layout = ParseBoardData(level.board_data);
-        if (std::optional<ScriptError> off = CheckPositions(*parsed.script, layout.columns, Board::height))
+        if (std::optional<ScriptError> off = CheckPositions(*read.script, layout.columns, Board::height))
             return refuse(off->ToString());
-        script = std::move(parsed.script);
+        script = std::move(read.script);
     }
     // The command line's seed, else the script's (a recording names the seed it was played with).
     const uint64_t seed = options.seed ? *options.seed : script && script->Seed() ? *script->Seed() : kDefaultSeed;

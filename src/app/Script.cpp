@@ -3,6 +3,8 @@
 #include "app/Bot.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <sstream>
 
@@ -158,6 +160,31 @@ std::optional<ScriptError> CheckPositions(const Script& script, int width, int h
         }
     }
     return std::nullopt;
+}
+
+ScriptRead ReadScript(const std::string& source, std::istream& standardInput) {
+    ScriptRead read;
+    ScriptParseResult parsed;
+    if (source == "-") {
+        parsed = ParseScript(standardInput);
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(source, ec)) {
+            read.refusal = "the script " + source + " is a directory";
+            return read;
+        }
+        std::ifstream file(source);
+        if (!file) {
+            read.refusal = "cannot read the script " + source;
+            return read;
+        }
+        parsed = ParseScript(file);
+    }
+    if (parsed.error)
+        read.refusal = parsed.error->ToString();
+    else
+        read.script = std::move(parsed.script);
+    return read;
 }
 
 }  // namespace Quorvane::App

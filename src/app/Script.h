@@ -64,6 +64,13 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult ParseScript(std::istream& in);
+// The script of --script: "-" reads `standardInput`, anything else is a file. `refusal` says why
+// there is none: a directory, a file that cannot be read, or the first bad line.
+struct ScriptRead {
+    std::optional<Script> script;
+    std::string refusal;
+};
+ScriptRead ReadScript(const std::string& source, std::istream& standardInput);
 ScriptParseResult ParseScript(const std::string& text);
 
 // The first command that names a cell outside a width × height board.
