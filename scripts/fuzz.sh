@@ -65,7 +65,9 @@ for t in "${targets[@]}"; do
   log="$dir/last-run.log"
   echo "== fuzzing $what for ${seconds}s (log: $log) =="
   status=0
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # A small quarantine and short allocation stacks: with ASan's defaults most of the fuzzer's memory
+  # is ASan's own (about 470 MB against 80 MB on the level reader).
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=4 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/tests/$exe" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "${options[@]}" -artifact_prefix="$dir/artifacts/" \
