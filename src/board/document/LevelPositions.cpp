@@ -74,4 +74,20 @@ int32_t ReadNumberField(std::string_view text, const char* what, DocumentProblem
     return number.value_or(0);
 }
 
+std::optional<PositionsRecord> ReadPositionsRecord(std::string_view text, const char* form, const char* aName,
+                                                   const char* bName, DocumentProblems* problems,
+                                                   const ErrorSite& site) {
+    const auto parts = LevelText::Split(text, ':');
+    if (parts.size() != 3) {
+        Report(problems, site, LevelText::Quote(text) + " is not " + form);
+        if (parts.size() < 3) return std::nullopt;
+    }
+    PositionsRecord record;
+    record.documentPositions = ReadDocumentPositions(parts[0], problems, site);
+    if (!record.documentPositions.empty()) record.first = record.documentPositions.front();
+    record.a = ReadNumberField(parts[1], aName, problems, site, record.first);
+    record.b = ReadNumberField(parts[2], bName, problems, site, record.first);
+    return record;
+}
+
 }  // namespace Quorvane::LevelPositions

@@ -45,4 +45,19 @@ std::string Describe(BoardPosition boardPos);
 int32_t ReadNumberField(std::string_view text, const char* what, DocumentProblems* problems,
                         const ErrorSite& site, std::optional<BoardPosition> documentPos);
 
+// One "POSITIONS:A:B" record of the moving-cell and biscuit groups: the cells it names, in document
+// positions, and its two numbers.
+struct PositionsRecord {
+    std::vector<BoardPosition> documentPositions;
+    std::optional<BoardPosition> first;  // where errors about the record are placed
+    int32_t a = 0;
+    int32_t b = 0;
+};
+// Reads a record; `form` names its layout in the error ("POSITIONS:DIR:DIST"), `aName` and `bName`
+// its numbers. A record of the wrong number of fields is an error; one with fewer than three gives
+// nothing.
+std::optional<PositionsRecord> ReadPositionsRecord(std::string_view text, const char* form, const char* aName,
+                                                   const char* bName, DocumentProblems* problems,
+                                                   const ErrorSite& site);
+
 }  // namespace Quorvane::LevelPositions

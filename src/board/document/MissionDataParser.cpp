@@ -13,24 +13,18 @@ void ReadBiscuits(std::string_view value, int32_t& group, std::vector<BiscuitDat
                   DocumentProblems* problems) {
     for (const std::string_view text : LevelText::Split(value, '-')) {
         const ErrorSite site{kField, "biscuit group", group++};
-        const auto parts = LevelText::Split(text, ':');
-        if (parts.size() != 3) {
-            LevelPositions::Report(problems, site, LevelText::Quote(text) + " is not POSITIONS:O:M");
-            if (parts.size() < 3) continue;
-        }
-        const auto docs = LevelPositions::ReadDocumentPositions(parts[0], problems, site);
-        const std::optional<BoardPosition> docFirst =
-            docs.empty() ? std::nullopt : std::optional<BoardPosition>(docs.front());
-        const int32_t o = LevelPositions::ReadNumberField(parts[1], "orientation", problems, site, docFirst);
-        const int32_t m =
-            LevelPositions::ReadNumberField(parts[2], "magnification", problems, site, docFirst);
+        const auto record = LevelPositions::ReadPositionsRecord(text, "POSITIONS:O:M", "orientation",
+                                                                "magnification", problems, site);
+        if (!record) continue;
+        const int32_t o = record->a;
+        const int32_t m = record->b;
         if (m < 1 || m > kMaxBiscuitMagnification) {
             LevelPositions::Report(problems, site,
                                    "magnification " + std::to_string(m) + " is out of range 1-" +
                                        std::to_string(kMaxBiscuitMagnification),
-                                   docFirst);
+                                   record->first);
         }
-        for (const BoardPosition doc : docs) {
+        for (const BoardPosition doc : record->documentPositions) {
             const BoardPosition pos = LevelPositions::ToBoard(doc);
             biscuits.push_back({pos.x, pos.y, o == 1, m});
         }

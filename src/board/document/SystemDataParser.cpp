@@ -106,25 +106,19 @@ void ReadMovements(std::string_view value, SystemData& data, DocumentProblems* p
     int32_t group = 0;
     for (const std::string_view text : LevelText::Split(value, '-')) {
         const ErrorSite site{kField, "moving-cell group", group++};
-        const auto parts = LevelText::Split(text, ':');
-        if (parts.size() != 3) {
-            LevelPositions::Report(problems, site, LevelText::Quote(text) + " is not POSITIONS:DIR:DIST");
-            if (parts.size() < 3) continue;
-        }
-        const auto docs = LevelPositions::ReadDocumentPositions(parts[0], problems, site);
-        const std::optional<BoardPosition> docFirst =
-            docs.empty() ? std::nullopt : std::optional<BoardPosition>(docs.front());
-        const int32_t dir = LevelPositions::ReadNumberField(parts[1], "direction", problems, site, docFirst);
-        const int32_t distance =
-            LevelPositions::ReadNumberField(parts[2], "distance", problems, site, docFirst);
+        const auto record = LevelPositions::ReadPositionsRecord(text, "POSITIONS:DIR:DIST", "direction",
+                                                                "distance", problems, site);
+        if (!record) continue;
+        const int32_t dir = record->a;
+        const int32_t distance = record->b;
         if (dir < 0 || dir > 7) {
             LevelPositions::Report(problems, site,
                                    "direction " + std::to_string(dir) +
                                        " is not a side 0-7 (right, left, top, bottom, right-top, left-top, "
                                        "right-bottom, left-bottom)",
-                                   docFirst);
+                                   record->first);
         }
-        for (const BoardPosition doc : docs) {
+        for (const BoardPosition doc : record->documentPositions) {
             const BoardPosition pos = LevelPositions::ToBoard(doc);
             data.movements.push_back({pos.x, pos.y, static_cast<Side>(dir), distance});
         }
