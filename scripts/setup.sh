@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev xvfb xauth
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libimgui-dev
+  gcovr
 )
 
 missing=()
