@@ -88,6 +88,8 @@ EngineInstance::EngineInstance(std::unique_ptr<Backend> backend, EngineSettings 
     : backend_(std::move(backend)) {
     registry_.serial = NextSerial();
     random_.Seed(settings.seed);
+    // Another stream of its own, still fixed by the one seed.
+    cosmeticRandom_.Seed(settings.seed ^ 0x9e3779b97f4a7c15ull);
     events_.reserve(64);
     frameComponents_.reserve(1024);
     destroyObjects_.reserve(64);

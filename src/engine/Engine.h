@@ -45,7 +45,9 @@ struct EngineAccess {
 };
 
 struct EngineSettings {
-    uint64_t seed = 20261223;  // the game's random generator
+    // The game's random generators: the gameplay one (everything that changes the board) and
+    // the cosmetic one (shakes, particles, which hint shows), both from this one seed.
+    uint64_t seed = 20261223;
 };
 
 namespace detail {
@@ -86,6 +88,7 @@ public:
     bool hasBackend() const { return backend_ != nullptr; }
     Backend& backend() { return *backend_; }
     Random& random() { return random_; }
+    Random& cosmeticRandom() { return cosmeticRandom_; }
     Size2i screenSize() const;
     ObjectRegistry& registry() { return registry_; }
     TimeState& time() { return time_; }
@@ -120,6 +123,7 @@ private:
     TimeState time_;
     std::unique_ptr<Backend> backend_;
     Random random_;
+    Random cosmeticRandom_;
     bool quit_ = false;
     std::vector<PointerEvent> events_;
     std::vector<Handle<Component>> frameComponents_;
@@ -158,7 +162,12 @@ public:
     static void RequestQuit() { current().RequestQuit(); }
 
     static Backend& backend() { return current().backend(); }
+    // Draws that change the game: chip colours, slides, shuffles, finale choices. The same
+    // seed and input give the same draws, whatever effects play meanwhile.
     static Random& random() { return current().random(); }
+    // Draws that only change what the game looks like (shakes, particles, which hint shows):
+    // adding or changing an effect never moves a gameplay draw.
+    static Random& cosmeticRandom() { return current().cosmeticRandom(); }
     static Size2i screenSize() { return current().screenSize(); }
 
     static void QueueDestroy(GameObject* object) { current().QueueDestroy(object); }

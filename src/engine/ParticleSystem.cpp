@@ -36,7 +36,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Emit(int count) {
-    Random& rng = Engine::random();
+    Random& rng = Engine::cosmeticRandom();
     for (int i = 0; i < count; ++i) {
         GameObject* o = GameObject::Create("particle", gameObject());
         auto* sprite = o->AddComponent<SpriteRenderer>();

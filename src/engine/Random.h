@@ -1,6 +1,7 @@
 #pragma once
-// The game's random numbers. One generator per game instance, seeded at start: the same
-// seed and the same input frames give the same game. Game code never uses rand() or
+// The game's random numbers. Two generators per engine, seeded at start (see
+// Engine::random and Engine::cosmeticRandom): the same seed and the same input frames give
+// the same game. Game code never uses rand() or
 // std::random_device. (PCG32, with unbiased bounded draws, so results are the same on
 // every platform and standard library.)
 #include <cstdint>

@@ -172,7 +172,7 @@ void CaptureStart(TweenData& t, GameObject* go) {
 Vec3 ShakeOffset(TweenData& t, float progress) {
     const int segments = std::max(2, static_cast<int>(std::lround(t.vibrato * t.duration)));
     int segment = std::min(segments - 1, static_cast<int>(progress * static_cast<float>(segments)));
-    Random& rng = Engine::random();
+    Random& rng = Engine::cosmeticRandom();
     while (t.shakeSegment < segment) {
         ++t.shakeSegment;
         t.shakeFrom = t.shakeTo;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "HeadlessTest.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -93,6 +95,34 @@ TEST(Determinism, TwoEnginesSideBySidePlayAsEachDoesAlone) {
     }
     EXPECT_EQ(a.hash(), alone7);
     EXPECT_EQ(b.hash(), alone8);
+}
+
+// Effects draw from a generator of their own: a shake, a burst of particles or a longer shake
+// in the middle of a game leave every gameplay draw where it was.
+TEST(Determinism, EffectsNeverMoveTheGameplayDraws) {
+    enum class Effect { None, Shake, LongShake, Particles };
+    auto gameplayDraws = [](Effect effect) {
+        EngineSettings settings;
+        settings.seed = 7;
+        EngineInstance engine(std::make_unique<HeadlessBackend>(), settings);
+        EngineScope scope(engine);
+        GameObject* box = GameObject::Create("box");
+        auto* particles = box->AddComponent<ParticleSystem>();
+        std::vector<int> draws;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == 5 && effect == Effect::Shake) Tweens::ShakePosition(box, 0.05f, 4);
+            if (frame == 5 && effect == Effect::LongShake) Tweens::ShakePosition(box, 0.5f, 4, 30);
+            if (frame == 5 && effect == Effect::Particles) particles->Play();
+            engine.RunFrame();
+            draws.push_back(Engine::random().Range(0, 1 << 30));
+        }
+        return draws;
+    };
+    const std::vector<int> plain = gameplayDraws(Effect::None);
+    for (Effect effect : {Effect::Shake, Effect::LongShake, Effect::Particles}) {
+        SCOPED_TRACE(static_cast<int>(effect));
+        EXPECT_EQ(gameplayDraws(effect), plain);
+    }
 }
 
 Routine WaitForever() {

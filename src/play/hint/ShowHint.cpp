@@ -55,7 +55,8 @@ Routine ShowHintRoutine(Handle<BoardHandler> boardHandler, std::function<bool()>
         }
         FindSolutions(*handler, solutions);
         if (solutions.empty()) continue;
-        const int pick = Engine::random().Range(0, static_cast<int>(solutions.size()));
+        // Which move the hint shows changes nothing on the board: a cosmetic draw.
+        const int pick = Engine::cosmeticRandom().Range(0, static_cast<int>(solutions.size()));
         OutlineMove(*handler, solutions[static_cast<size_t>(pick)]);
     }
 }
