@@ -228,7 +228,15 @@ TEST_F(WebCommandTest, StoppingTheNetworkEndsTheCommandInFlightAndALateFailureSp
     network->MapToolURL = server->url("/held");
     Outcome stopped;
     auto held = RequestLevel(1, stopped);
-    ASSERT_TRUE(StepUntil([&] { return server->heldCount() == 1; }, 30000));
+    // The server answers on its own thread: give it real time between frames, as RunUntilEnded
+    // does (empty frames alone can pass 30 000 of them before the request arrives).
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (server->heldCount() == 1) return true;
+            std::this_thread::sleep_for(1ms);
+            return false;
+        },
+        30000));
     network->StopNetwork("closed by the lobby");
     EXPECT_TRUE(held->finished());
     EXPECT_EQ(stopped.failures, std::vector<std::string>{"closed by the lobby"});
