@@ -2,9 +2,10 @@
 // once the scene has settled.
 //   BM_EngineFrame                    200 live objects, each with an Update; 50 running routines
 //                                     and 50 tweens
-//   BM_EngineFrame_2000Objects50Busy  2 000 live objects (a board of cells with a picture each),
-//                                     of which 50 have an Update; nothing else runs. The cost
-//                                     should follow the 50, not the 2 000.
+//   BM_EngineFrame_Objects50Busy/N    N live objects (cells with a picture each, half of them
+//                                     nested one deeper), of which 50 have an Update; nothing
+//                                     else runs. The cost should follow the 50, not N: 200 and
+//                                     2 000 should cost about the same.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -68,15 +69,18 @@ struct Idle : Component {
     int frames = 0;
 };
 
-void BM_EngineFrame_2000Objects50Busy(benchmark::State& state) {
+void BM_EngineFrame_Objects50Busy(benchmark::State& state) {
     Engine::Start(std::make_unique<HeadlessBackend>());
     GameObject* board = GameObject::Create("board");
-    for (int i = 0; i < 1999; ++i) {
+    const int objects = static_cast<int>(state.range(0));
+    const int half = objects / 2;
+    const int every = (objects - 1) / 50;  // 50 of them with an Update
+    for (int i = 0; i < objects - 1; ++i) {
         GameObject* cell = GameObject::Create(
-            "cell", i < 1000 ? board : board->GetChild(static_cast<std::size_t>(i % 1000)));
+            "cell", i < half ? board : board->GetChild(static_cast<std::size_t>(i % half)));
         cell->AddComponent<SpriteRenderer>()->sprite = "Tile";
         cell->AddComponent<Idle>();
-        if (i % 40 == 0) cell->AddComponent<Spinner>();
+        if (i % every == 0 && i / every < 50) cell->AddComponent<Spinner>();
     }
     for (int i = 0; i < 120; ++i) Engine::RunFrame();
     const long long before = QuorvaneBench::g_allocations.load();
@@ -88,8 +92,15 @@ void BM_EngineFrame_2000Objects50Busy(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(frames);
     state.counters["objects"] = static_cast<double>(Object::LiveCount());
+    int busy = 0;
+    for (std::size_t i = 0; i < board->childCount(); ++i) {
+        GameObject* cell = board->GetChild(i);
+        busy += cell->GetComponent<Spinner>() ? 1 : 0;
+        for (std::size_t j = 0; j < cell->childCount(); ++j) busy += cell->GetChild(j)->GetComponent<Spinner>() ? 1 : 0;
+    }
+    state.counters["with_update"] = busy;
     Engine::Shutdown();
 }
-BENCHMARK(BM_EngineFrame_2000Objects50Busy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame_Objects50Busy)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,9 +37,10 @@ protected:
     virtual void Start() {}
     // Every frame in the update phase while active and enabled. Time::deltaTime() is this
     // frame's game time. Objects created here take part from the next frame on.
-    virtual void Update() {}
-    // Every frame after routines and tweens have run.
-    virtual void LateUpdate() {}
+    // (Not overridden, the frame stops visiting the component after its first call.)
+    virtual void Update();
+    // Every frame after routines and tweens have run. (The same.)
+    virtual void LateUpdate();
     // When the component stops being enabled and active (disabled, deactivated, destroyed).
     virtual void OnDisable() {}
     // When the component or its object is destroyed, if Awake ran. Other objects may be
@@ -54,6 +55,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    // Cleared by the default Update / LateUpdate: the component has none.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    // The frame still has something to call on it (Start, Update or LateUpdate).
+    bool NeedsFrame() const { return !started_ || hasUpdate_ || hasLateUpdate_; }
 };
 
 }  // namespace Quorvane

@@ -55,28 +55,48 @@ void PointAt(EngineInstance* engine) {
     }
 }
 
-void CollectActive(GameObject* object, std::vector<Handle<Component>>& out) {
-    if (!object->activeSelf()) return;
-    for (auto& c : object->components())
-        if (c->enabled()) out.push_back(c.get());
-    for (auto& child : object->children()) CollectActive(child.get(), out);
+}  // namespace
+
+// The enabled components of active objects that the frame still has calls for, in tree order.
+// Subtrees with nothing to call are not entered.
+void EngineAccess::Collect(GameObject& object, std::vector<Handle<Component>>& out) {
+    if (!object.activeSelf_ || object.frameWork_ == 0) return;
+    for (auto& c : object.components_)
+        if (c->enabled_ && c->NeedsFrame()) out.push_back(c.get());
+    for (auto& child : object.children_) Collect(*child, out);
 }
 
-}  // namespace
+void EngineAccess::TreeChanged() {
+    if (detail::g_engine) detail::g_engine->TreeChanged();
+}
 
 GameObject* EngineAccess::Root(Scene& scene, std::size_t index) {
     return scene.roots_[index].get();
 }
+// A component that turns out to have nothing more for the frame leaves its ancestors' count,
+// so the next frames walk past it.
+void EngineAccess::Settle(Component& c) {
+    if (c.NeedsFrame()) return;
+    if (c.owner_) c.owner_->AddFrameWork(-1);
+    TreeChanged();
+}
+
 void EngineAccess::Update(Component& c) {
+    const Handle<Component> alive(&c);
     if (!c.started_) {
         c.started_ = true;
         c.Start();
-        if (!c.isActiveAndEnabled()) return;
+        if (!alive || !c.isActiveAndEnabled()) return;
     }
+    if (!c.hasUpdate_) return;
     c.Update();
+    if (alive && !c.hasUpdate_) Settle(c);
 }
 void EngineAccess::LateUpdate(Component& c) {
-    if (c.started_) c.LateUpdate();
+    if (!c.started_ || !c.hasLateUpdate_) return;
+    const Handle<Component> alive(&c);
+    c.LateUpdate();
+    if (alive && !c.hasLateUpdate_) Settle(c);
 }
 void EngineAccess::Renew(GameObject& object) {
     object.Renew();
@@ -124,16 +144,19 @@ bool EngineInstance::isCurrent() const {
 }
 
 void EngineInstance::CollectFrameComponents() {
+    // Frames in which nothing came, went or moved keep the last list.
+    if (!frameComponentsStale_) return;
+    frameComponentsStale_ = false;
     auto& out = frameComponents_;
     out.clear();
     for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i) {
         Scene* scene = SceneManager::GetSceneAt(i);
         for (std::size_t r = 0; r < scene->rootCount(); ++r)
-            CollectActive(EngineAccess::Root(*scene, r), out);
+            EngineAccess::Collect(*EngineAccess::Root(*scene, r), out);
     }
     Scene& persistent = SceneManager::PersistentScene();
     for (std::size_t r = 0; r < persistent.rootCount(); ++r)
-        CollectActive(EngineAccess::Root(persistent, r), out);
+        EngineAccess::Collect(*EngineAccess::Root(persistent, r), out);
 }
 
 void EngineInstance::FlushDestroyQueue() {

@@ -40,6 +40,11 @@ struct EngineAccess {
     static GameObject* Root(Scene& scene, std::size_t index);
     static void Update(Component& component);
     static void LateUpdate(Component& component);
+    // The list of components the frame visits must be made again: a component or object came,
+    // went, moved, or changed activity.
+    static void TreeChanged();
+    static void Collect(GameObject& object, std::vector<Handle<Component>>& out);
+    static void Settle(Component& component);
     // A new generation for the object, its components and its whole subtree.
     static void Renew(GameObject& object);
 };
@@ -95,6 +100,7 @@ public:
 
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
+    void TreeChanged() { frameComponentsStale_ = true; }
 
     // The state a subsystem keeps per engine, made on first use and destroyed with the
     // engine (in the reverse order of first use).
@@ -127,6 +133,7 @@ private:
     bool quit_ = false;
     std::vector<PointerEvent> events_;
     std::vector<Handle<Component>> frameComponents_;
+    bool frameComponentsStale_ = true;
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     std::vector<std::unique_ptr<detail::EnginePartBase>> parts_;

@@ -40,6 +40,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
     } else {
         Scene& scene = SceneManager::SceneForNewObjects();
@@ -71,6 +72,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     if (it == list.end()) return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
+    if (parent_ && frameWork_ != 0) parent_->AddFrameWork(-static_cast<int>(frameWork_));
+    EngineAccess::TreeChanged();
     parent_ = nullptr;
     rootScene_ = nullptr;
     return self;
@@ -132,6 +135,8 @@ void GameObject::DestroyImmediate(Component* component) {
     if (it == list.end()) return;
     std::unique_ptr<Component> doomed = std::move(*it);
     list.erase(it);
+    if (doomed->NeedsFrame()) owner->AddFrameWork(-1);
+    EngineAccess::TreeChanged();
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
@@ -157,13 +162,14 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(owned));
+        if (frameWork_ != 0) newParent->AddFrameWork(static_cast<int>(frameWork_));
     } else {
         if (!targetScene) targetScene = &SceneManager::SceneForNewObjects();
         rootScene_ = targetScene;
         targetScene->roots_.push_back(std::move(owned));
     }
     if (worldPositionStays) SetPosition(world);
-    const bool nowActive = activeInHierarchy();
+    const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
@@ -182,6 +188,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<std::size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
+    EngineAccess::TreeChanged();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -213,23 +220,25 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
     return false;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* p = this; p; p = p->parent_)
-        if (!p->activeSelf_) return false;
-    return true;
+void GameObject::AddFrameWork(int delta) {
+    for (GameObject* p = this; p; p = p->parent_) p->frameWork_ = static_cast<uint32_t>(static_cast<int>(p->frameWork_) + delta);
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
-    const bool nowActive = activeInHierarchy();
+    const bool nowActive = active && (!parent_ || parent_->activeInHierarchy_);
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
     std::vector<Handle<GameObject>> followers;
     CollectFollowers(this, followers);
+    // The whole subtree changes at once, before any hook runs: a hook sees every object of it
+    // as it will be, as it would walking up the parents.
+    for (auto& h : followers) h->activeInHierarchy_ = nowActive;
+    EngineAccess::TreeChanged();
     for (auto& h : followers) {
         GameObject* object = h.Get();
         if (!object) continue;
@@ -264,6 +273,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    AddFrameWork(1);
+    EngineAccess::TreeChanged();
     Handle<Component> h(raw);
     if (!activeInHierarchy()) return;
     raw->awoken_ = true;

@@ -59,7 +59,8 @@ public:
 
     // --- activation
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as activity and parents change, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // --- components
@@ -118,10 +119,13 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Engine;
+    friend struct EngineAccess;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool nowActive);
     void RunDestroyHooks();
+    // Adds to the frame work of this object and of every ancestor.
+    void AddFrameWork(int delta);
     std::unique_ptr<GameObject> DetachFromOwner();
     std::vector<std::unique_ptr<GameObject>>& OwnerList();
 
@@ -131,7 +135,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    // Components of this subtree that the frame still has to call (see Component::NeedsFrame):
+    // the frame walks only the subtrees where it is not 0.
+    uint32_t frameWork_ = 0;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     float rotationZ_ = 0;

@@ -35,6 +35,7 @@ Object::~Object() {
     ObjectRegistry::Slot& slot = r.slots[id_.index];
     slot.object = nullptr;
     ++slot.generation;
+    slot.ownedRoutines = 0;
     r.freeSlots.push_back(id_.index);
     --r.live;
 }
@@ -42,6 +43,7 @@ Object::~Object() {
 void Object::Renew() {
     ObjectRegistry::Slot& slot = registry_->slots[id_.index];
     ++slot.generation;
+    slot.ownedRoutines = 0;  // the routines of the old generation end as their owner's did
     id_.generation = slot.generation;
 }
 

@@ -25,6 +25,9 @@ struct ObjectRegistry {
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
+        // Routines this generation of the object owns that the scheduler still lists, so that
+        // stopping the routines of an object that owns none costs nothing.
+        uint32_t ownedRoutines = 0;
     };
     uint32_t serial = 0;
     std::vector<Slot> slots{Slot{}};
@@ -35,6 +38,12 @@ struct ObjectRegistry {
         if (id.index >= slots.size()) return nullptr;
         const Slot& slot = slots[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
+    }
+    // The slot of a live id, or nullptr.
+    Slot* SlotOf(ObjectId id) {
+        if (id.engine != serial || id.index == 0 || id.index >= slots.size()) return nullptr;
+        Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? &slot : nullptr;
     }
 };
 

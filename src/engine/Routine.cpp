@@ -37,6 +37,10 @@ Scheduler& scheduler() {
     return Engine::current().Part<Scheduler>();
 }
 
+ObjectRegistry::Slot* OwnerSlot(const Entry& e) {
+    return e.owned ? Engine::current().registry().SlotOf(e.owner) : nullptr;
+}
+
 Entry* FindEntry(uint64_t id) {
     if (id == 0) return nullptr;
     for (auto& e : scheduler().entries)
@@ -147,6 +151,7 @@ uint64_t Register(Routine::Handle h, ObjectId owner, bool owned, uint64_t parent
     e.owner = owner;
     e.owned = owned;
     if (owned) e.ownerIsComponent = dynamic_cast<Component*>(Object::Resolve(owner)) != nullptr;
+    if (ObjectRegistry::Slot* slot = OwnerSlot(e)) ++slot->ownedRoutines;
     h.promise().entryId = e.id;
     s.entries.push_back(std::move(e));
     return s.entries.back().id;
@@ -188,6 +193,7 @@ void Compact() {
         Entry& e = entries[i];
         bool gone = (e.finished || e.killed) && !e.running;
         if (gone) {
+            if (ObjectRegistry::Slot* slot = OwnerSlot(e); slot && slot->ownedRoutines > 0) --slot->ownedRoutines;
             if (e.handle) e.handle.destroy();
             continue;
         }
@@ -286,6 +292,9 @@ void Routines::Stop(RoutineHandle handle) {
 }
 
 void Routines::StopOwnedBy(ObjectId owner) {
+    // Most objects own no routine: their slot says so without a search.
+    const ObjectRegistry::Slot* slot = Engine::current().registry().SlotOf(owner);
+    if (!slot || slot->ownedRoutines == 0) return;
     auto& entries = scheduler().entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].owned && entries[i].owner == owner && !entries[i].killed && !entries[i].finished)
