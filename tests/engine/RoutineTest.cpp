@@ -51,7 +51,6 @@ TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsIgnoreIt) {
     Step(12);
     EXPECT_EQ(gameEnded, start + 6);
     EXPECT_EQ(realEnded, start + 12);
-    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(RoutineTest, ARoutineEndsWithItsObjectAndWhenTheObjectIsDeactivated) {

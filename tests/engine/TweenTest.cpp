@@ -91,7 +91,6 @@ TEST_F(TweenTest, RunsOnGameTimeUnlessUnscaled) {
     Step(12);
     EXPECT_NEAR(scaled, 0.5f, 1e-4);
     EXPECT_FLOAT_EQ(unscaled, 1);
-    Time::SetTimeScale(1);
 }
 
 TEST_F(TweenTest, AShakeMovesAroundItsStartAndReturnsThere) {
