@@ -61,6 +61,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             const int most = arg == "--runs" ? kMaxRuns : kMaxJobs;
             if (count > most) return fail(std::string(arg) + " may be at most " + std::to_string(most));
             (arg == "--runs" ? options.runs : options.jobs) = count;
+        } else if (arg == "--edit") {
+            auto file = value();
+            if (!file || file->empty()) return fail("--edit needs a level file");
+            options.edit = std::string(*file);
         } else if (arg == "--record") {
             auto file = value();
             if (!file || file->empty()) return fail("--record needs a file name");
@@ -104,6 +108,8 @@ std::string CommandLineUsage() {
            "  --bot random|greedy|smart  headless level: a bot plays it\n"
            "  --runs N --jobs J  with --bot: N games (at most 100000) on J worker processes (at\n"
            "                     most 256), one JSON summary\n"
+           "  --edit FILE        the level editor on FILE (made when missing); with --headless\n"
+           "                     and --screenshot, a frame of it (--runs N: after an estimate)\n"
            "  --record FILE      window level: write the seed and the player's touches to FILE as\n"
            "                     a script that --headless --script replays\n"
            "  --check-level FILE...  print every error and warning of these level documents\n"

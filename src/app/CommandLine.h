@@ -24,6 +24,7 @@ struct CommandLine {
     int runs = 0;                      // with --bot: play this many games and print a summary
     int jobs = 1;                      // with --runs: worker processes
     std::filesystem::path record;      // window level: write what the player did as a script here
+    std::filesystem::path edit;        // open this level document in the level editor
     std::vector<std::filesystem::path> checkLevels;  // --check-level: review these documents only
     std::filesystem::path dataHome;    // keep the store here for this run (empty: the usual place)
     std::string levelServer;           // whole game: take the levels from this level server

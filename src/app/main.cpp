@@ -27,6 +27,7 @@
 #include "shell/LevelServerSource.h"
 #ifdef QUORVANE_HAVE_SDL
 #include "backends/sdl/OffscreenRenderer.h"
+#include "editor/window/EditorRun.h"
 #include "backends/sdl/SdlBackend.h"
 #endif
 
@@ -185,6 +186,9 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (!options.checkLevels.empty()) return App::CheckLevelFiles(options.checkLevels, std::cout);
+#ifdef QUORVANE_HAVE_SDL
+    if (!options.edit.empty()) return Editor::RunEditor(options);
+#endif
     RunContent content;
     if (!options.level.empty()) {
         // A refused document is bad input: it is named and the run never starts.

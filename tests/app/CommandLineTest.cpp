@@ -43,6 +43,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--screenshot"}, "--screenshot needs"},
         {{"--screenshot", ""}, "--screenshot needs"},
         {{"--record"}, "--record needs"},
+        {{"--edit"}, "--edit needs a level file"},
         {{"--headles"}, "unknown option \"--headles\""},
     };
     for (const Case& c : cases) {
