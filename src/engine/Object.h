@@ -67,6 +67,7 @@ public:
     static Object* Resolve(ObjectId id) {
         ObjectRegistry* r = detail::g_registry;
         if (r->serial != id.engine) [[unlikely]] {
+            if (id.engine == 0) return nullptr;  // a null handle: no engine to look for
             r = detail::RegistryOf(id.engine);
             if (!r) return nullptr;
         }
