@@ -1,5 +1,6 @@
 #include "shell/ContainerScene.h"
 
+#include "board/assets/ResourceManager.h"
 #include "content/CommonResource.h"
 #include "content/GameConfig.h"
 #include "content/NetworkLoading.h"
@@ -37,6 +38,8 @@ void ContainerScene::Build(Scene&) {
     // The services of the whole run live here, made before anything else asks for them.
     MainThreadQueue::Instance();
     PopupManager::Instance();
+    // Every popup of the run, the lobby's message box included, comes from the template registry.
+    ResourceManager::InstallAsPopupSource();
     NetworkLoading::InstallAsPopupBlocker();
     GameConfig::Instance();
     CommonResource::Instance();
