@@ -82,6 +82,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             auto url = value();
             if (!url || url->empty()) return fail("--level-server needs the server's address");
             options.levelServer = std::string(*url);
+        } else if (arg == "--content-server") {
+            auto url = value();
+            if (!url || url->empty()) return fail("--content-server needs the server's address");
+            options.contentServer = std::string(*url);
         } else if (arg == "--lang") {
             auto text = value();
             if (!text || (*text != "ko" && *text != "en")) return fail("--lang needs ko or en");
@@ -117,6 +121,8 @@ std::string CommandLineUsage() {
            "  --data-home DIR    keep the player's progress in DIR for this run\n"
            "  --lang ko|en       show the game in Korean or English for this run\n"
            "  --level-server URL  the whole game plays the levels of this level server\n"
+           "  --content-server URL  bring the data tables up to date from this content server\n"
+           "                     (https, or http to this machine) before the game starts\n"
            "  --showcase         show every picture of data/art with its name\n"
            "  --dev              a development run: the debug overlay and cheats over the game,\n"
            "                     and this run's log file\n"

@@ -29,6 +29,7 @@ struct CommandLine {
     std::filesystem::path dataHome;    // keep the store here for this run (empty: the usual place)
     std::string levelServer;           // whole game: take the levels from this level server
     std::string lang;                  // "ko" or "en": this run's language, not stored (empty: as set)
+    std::string contentServer;         // content-pack server for this run (empty: the stored setting)
 };
 
 // Upper bounds of the counts on the command line.

@@ -8,6 +8,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LevelStage.h"
 #include "backends/headless/HeadlessBackend.h"
+#include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "framework/FrameworkHooks.h"
@@ -94,6 +95,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         traceOut = &traceFile;
     }
     if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
+    PackSettings::contentServerForThisRun = options.contentServer;
 
     HeadlessBackend& input = *backend;
     EngineSettings settings;

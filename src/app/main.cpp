@@ -16,6 +16,7 @@
 #include "app/PlayRecorder.h"
 #include "app/Showcase.h"
 #include "backends/headless/HeadlessBackend.h"
+#include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -210,6 +211,7 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
+    PackSettings::contentServerForThisRun = options.contentServer;
     if (!options.lang.empty())
         LocalizationManager::Instance().OverrideForThisRun(options.lang == "ko" ? SystemLanguage::Korean
                                                                                 : SystemLanguage::English);

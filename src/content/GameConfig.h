@@ -27,7 +27,8 @@ public:
 
     // The content server of this build: the development one in development builds.
     static std::string ContentServerURL();
-    // The content-server base address the content-pack loader uses; set by QuorvaneDK.
+    // The content-server base address the content-pack loader uses; set by QuorvaneDK from the
+    // content-pack settings (PackSettings), empty when no content server is set.
     static inline std::string httpURL;
     // The engine's fixed time step, seconds.
     static constexpr float fixedDeltaTime = 0.2f;

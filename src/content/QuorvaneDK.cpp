@@ -1,7 +1,8 @@
 #include "content/QuorvaneDK.h"
 
-#include "content/packs/AssetBundleManager.h"
 #include "content/GameConfig.h"
+#include "content/packs/AssetBundleManager.h"
+#include "content/packs/PackSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/AnimationPlayer.h"
@@ -32,11 +33,17 @@ void QuorvaneDK::Initialize(std::function<void()> onComplete) {
 }
 
 void QuorvaneDK::SetCDNServer() {
-    GameConfig::httpURL = GameConfig::ContentServerURL();
+    // The network is opt-in: only a content server set for this run or stored in the settings
+    // brings the packs up to date; without one the update ends at once and the tables are the
+    // built-in ones.
+    PackSettings::Apply();
     AssetBundleManager::Instance()->Initialize();
     Handle<QuorvaneDK> self(this);
-    TableManager::Instance()->LoadAllData([self] {
-        if (QuorvaneDK* dk = self.Get()) dk->OnLoadTable();
+    AssetBundleManager::Instance()->UpdateContent([self](bool) {
+        if (!self.Get()) return;
+        TableManager::Instance()->LoadAllData([self] {
+            if (QuorvaneDK* dk = self.Get()) dk->OnLoadTable();
+        });
     });
 }
 

@@ -12,8 +12,9 @@ namespace Quorvane {
 
 class QuorvaneDK : public SingletonForSceneObject<QuorvaneDK> {
 public:
-    // Runs the start-up in order; the tables load synchronously, so `onComplete` has run before
-    // this returns, unless a table failed to load (logged), in which case it never runs.
+    // Runs the start-up in order. Without a content server the tables load synchronously, so
+    // `onComplete` has run before this returns, unless a table failed to load (logged), in which
+    // case it never runs. With one, they load once the packs are up to date or given up on.
     void Initialize(std::function<void()> onComplete);
     void SetCDNServer();
     void OnLoadTable();

@@ -1,6 +1,7 @@
 #include "shell/SplashScene.h"
 
 #include "content/QuorvaneDK.h"
+#include "content/packs/AssetBundleManager.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "platform/SocialLogin.h"
@@ -14,6 +15,10 @@ constexpr float kActivationProgress = 0.9f;
 
 Routine CompleteAfter(Handle<Splash> splash, float seconds) {
     co_await Seconds(seconds);
+    // the data tables may still be on their way from the content server
+    co_await Until([] {
+        return !AssetBundleManager::HasInstance() || !AssetBundleManager::Instance()->isUpdating();
+    });
     if (Splash* self = splash.Get()) self->SplashComplete();
 }
 

@@ -13,6 +13,7 @@
 
 #include "HeadlessTest.h"
 #include "LoopbackServer.h"
+#include "content/GameConfig.h"
 #include "content/packs/AssetBundleManager.h"
 #include "content/packs/PackArchive.h"
 #include "content/packs/PackDownload.h"
@@ -58,7 +59,7 @@ protected:
     void TearDown() override {
         AssetBundleManager::Release();
         TableManager::Release();
-        AssetBundleLoaderJsonData::httpURL.clear();
+        GameConfig::httpURL.clear();
         AssetBundleLoaderBase::SetDecryptKey(AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);
         PackDownload::SetCertificateAuthorityFile("");
         server.reset();
@@ -162,7 +163,7 @@ TEST_F(PackEndToEndTest, RefusedSettingsLeaveTheContentServerOff) {
         PlayerPrefs::SetString(PackSettings::CONTENT_PACK_KEY, c.key ? c.key : AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);
         const std::string url = c.url ? c.url : server->url("/");
         EXPECT_NE(PackSettings::Apply(url), "") << url;
-        EXPECT_EQ(AssetBundleLoaderJsonData::httpURL, "") << url;
+        EXPECT_EQ(GameConfig::httpURL, "") << url;
         ASSERT_FALSE(errors().empty()) << url;
         EXPECT_TRUE(errors().back().starts_with("No content server for this run, the built-in tables are used: "))
             << errors().back();
@@ -173,7 +174,7 @@ TEST_F(PackEndToEndTest, RefusedSettingsLeaveTheContentServerOff) {
     PlayerPrefs::SetString(PackSettings::CONTENT_PACK_KEY, AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);
     PlayerPrefs::SetString(PackSettings::CONTENT_SERVER_URL, server->url("/"));
     EXPECT_EQ(PackSettings::Apply(), "");
-    EXPECT_EQ(AssetBundleLoaderJsonData::httpURL + "/", server->url("/"));
+    EXPECT_EQ(GameConfig::httpURL + "/", server->url("/"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "PackServerFixture.h"
+#include "content/GameConfig.h"
 #include "content/packs/PackArchive.h"
 #include "content/packs/PackDownload.h"
 #include "content/packs/PackIndex.h"
@@ -303,7 +304,7 @@ TEST_F(PackLoaderTest, HttpsNeedsATrustedCertificateForTheHost) {
         https->ServeFolder("/", userDataDir() / "published");
         https->Start();
         PackDownload::SetCertificateAuthorityFile(certs.caFile.string());
-        AssetBundleLoaderJsonData::httpURL = https->url("/");
+        GameConfig::httpURL = https->url("/");
         fs::remove_all(deviceFolder());
         questions.clear();
         NewLoader();

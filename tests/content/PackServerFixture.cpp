@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "content/GameConfig.h"
 #include "content/packs/PackPublisher.h"
 #include "content/packs/StoredFile.h"
 
@@ -20,7 +21,7 @@ void PackServerTest::SetUp() {
         Serve(request, response);
     });
     server->Start();
-    AssetBundleLoaderJsonData::httpURL = server->url("/");
+    GameConfig::httpURL = server->url("/");
     AssetBundleLoaderJsonData::SetDialog([this](const std::string& message, std::function<void(bool)> answer) {
         questions.push_back(message);
         answers_.push_back(std::move(answer));
@@ -31,7 +32,7 @@ void PackServerTest::TearDown() {
     loader.reset();
     server.reset();
     AssetBundleLoaderJsonData::SetDialog({});
-    AssetBundleLoaderJsonData::httpURL.clear();
+    GameConfig::httpURL.clear();
     AssetBundleLoaderBase::SetDecryptKey(AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);
     HeadlessTest::TearDown();
 }

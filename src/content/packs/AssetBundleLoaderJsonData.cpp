@@ -1,5 +1,7 @@
 #include "content/packs/AssetBundleLoaderJsonData.h"
 
+#include "content/GameConfig.h"
+
 #include <set>
 
 #include "content/packs/AssetBundleUtility.h"
@@ -51,9 +53,10 @@ void AssetBundleLoaderJsonData::InitAssetBunleLoader() {
     _bInit = true;
     _eAssetBundleType = E_AssetBundleType::JSON_DATA;
     AssetBundleLoaderBase::InitAssetBunleLoader();
-    _strBundleURL = AssetBundleUtility::GetURL(httpURL, DEV_VERSION, AssetBundleUtility::JSON_DATA, _strPlatform);
+    _strBundleURL = AssetBundleUtility::GetURL(GameConfig::httpURL, GameConfig::DEV_VERSION,
+                                               AssetBundleUtility::JSON_DATA, _strPlatform);
     _strLocalPath = AssetBundleUtility::GetJsonDataLocalPath();
-    _strEditorLocalPath = AssetBundleUtility::GetEditorLocalPath(DEV_VERSION);
+    _strEditorLocalPath = AssetBundleUtility::GetEditorLocalPath(GameConfig::DEV_VERSION);
 }
 
 void AssetBundleLoaderJsonData::AskRetry(Step failed, const std::string& message) {

@@ -31,10 +31,6 @@ public:
     static constexpr const char* DIALOG_YES = "Retry";
     static constexpr const char* DIALOG_NO = "Cancel";
 
-    // Where the packs come from: the content-server base address and the data version.
-    static inline std::string httpURL;
-    static inline std::string DEV_VERSION = "1.0.0";
-
     void InitAssetBunleLoader() override;
     void CheckVersionAssetBundle(Callback onComplete, Callback onFail = {}) override;
     void RetryCheckVersion() override;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameConfig.h"
 #include "content/packs/TextAsset.h"
 #include "framework/Debug.h"
 #include "framework/TableManager.h"
@@ -46,24 +47,24 @@ void AssetBundleManager::UnloadAll() {
 
 void AssetBundleManager::UpdateContent(std::function<void(bool)> onDone) {
     Initialize();
-    if (AssetBundleLoaderJsonData::httpURL.empty()) {
+    if (GameConfig::httpURL.empty()) {
         if (onDone) onDone(false);
         return;
     }
     AssetBundleLoaderJsonData* loader = assetBundleLoaderJsonData.get();
-    auto fallBack = [onDone] {
-        Debug::LogError("The content packs of " + AssetBundleLoaderJsonData::httpURL +
+    _bUpdating = true;
+    Handle<AssetBundleManager> self(this);
+    auto finish = [self, onDone](bool fromPacks) {
+        if (AssetBundleManager* manager = self.Get()) manager->_bUpdating = false;
+        if (onDone) onDone(fromPacks);
+    };
+    auto fallBack = [finish] {
+        Debug::LogError("The content packs of " + GameConfig::httpURL +
                         " could not be brought up to date; the built-in tables are used");
-        if (onDone) onDone(false);
+        finish(false);
     };
     loader->CheckVersionAssetBundle(
-        [loader, onDone, fallBack] {
-            loader->DownloadAssetBundle(
-                [onDone] {
-                    if (onDone) onDone(true);
-                },
-                fallBack);
-        },
+        [loader, finish, fallBack] { loader->DownloadAssetBundle([finish] { finish(true); }, fallBack); },
         fallBack);
 }
 

@@ -27,8 +27,13 @@ public:
     // the player declines to retry, logs that the built-in tables are used and calls
     // `onDone(false)`. Without a content server: `onDone(false)` at once, quietly.
     void UpdateContent(std::function<void(bool)> onDone);
+    // An update is running: the start-up waits for it before the tables are needed.
+    bool isUpdating() const { return _bUpdating; }
 
     void Term() override;
+
+private:
+    bool _bUpdating = false;
 };
 
 }  // namespace Quorvane

@@ -1,5 +1,6 @@
 #include "content/packs/PackSettings.h"
 
+#include "content/GameConfig.h"
 #include "content/packs/AssetBundleLoaderJsonData.h"
 #include "content/packs/PackDownload.h"
 #include "engine/PlayerPrefs.h"
@@ -7,12 +8,13 @@
 
 namespace Quorvane::PackSettings {
 
-std::string Apply(const std::string& contentServerForThisRun) {
-    std::string url = contentServerForThisRun.empty() ? PlayerPrefs::GetString(CONTENT_SERVER_URL)
-                                                      : contentServerForThisRun;
+std::string Apply(const std::string& contentServer) {
+    std::string url = !contentServer.empty()           ? contentServer
+                      : !contentServerForThisRun.empty() ? contentServerForThisRun
+                                                         : PlayerPrefs::GetString(CONTENT_SERVER_URL);
     // the loader adds "/<version>/..." itself
     while (url.ends_with('/')) url.pop_back();
-    AssetBundleLoaderJsonData::httpURL.clear();
+    GameConfig::httpURL.clear();
     PackDownload::SetCertificateAuthorityFile(PlayerPrefs::GetString(CONTENT_SERVER_CA_FILE));
     if (url.empty()) return {};
 
@@ -26,7 +28,7 @@ std::string Apply(const std::string& contentServerForThisRun) {
         Debug::LogError(why);
         return why;
     }
-    AssetBundleLoaderJsonData::httpURL = url;
+    GameConfig::httpURL = url;
     return {};
 }
 

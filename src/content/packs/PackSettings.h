@@ -7,10 +7,11 @@
 //   "ContentPackKey"    the key text the stored packs are encrypted with (8 characters); by
 //                       default AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY
 //
-//   PackSettings::Apply(options.contentServer);   // start-up, before AssetBundleManager's update
+//   PackSettings::contentServerForThisRun = options.contentServer;   // the command line
+//   PackSettings::Apply();          // start-up, before AssetBundleManager's update
 //
 // A content server given for one run (the command line's --content-server) wins over the stored
-// address. A certificate-authority file may be stored too ("ContentServerCAFile") for a content
+// address. Applying sets GameConfig::httpURL, which stays empty without a content server. A certificate-authority file may be stored too ("ContentServerCAFile") for a content
 // server with a private authority; the system's authorities are used otherwise.
 #include <string>
 
@@ -20,10 +21,14 @@ inline constexpr const char* CONTENT_SERVER_URL = "ContentServerURL";
 inline constexpr const char* CONTENT_PACK_KEY = "ContentPackKey";
 inline constexpr const char* CONTENT_SERVER_CA_FILE = "ContentServerCAFile";
 
+// The command line's content server; empty: the stored one.
+inline std::string contentServerForThisRun;
+
 // Hands the settings to the JSON-data loader and the pack downloads. Returns an empty text when
 // they are in force, else why not (also logged as an error); a refused address (not https, or
 // plain http to a host that is not a loopback address) or key text leaves the content server off,
 // so the run keeps to the built-in tables, and the stored settings untouched.
-std::string Apply(const std::string& contentServerForThisRun = {});
+// `contentServer` given wins over `contentServerForThisRun`.
+std::string Apply(const std::string& contentServer = {});
 
 }  // namespace Quorvane::PackSettings
