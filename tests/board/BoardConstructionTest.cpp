@@ -293,10 +293,13 @@ namespace Quorvane::BoardTesting {
 namespace {
 
 TEST_F(ConstructionTest, TheShippedLevelsBuildAndSettleWithoutAnError) {
-    for (int gid = 1; gid <= 4; ++gid) {
+    for (int gid = 1;; ++gid) {
         SCOPED_TRACE(gid);
         const auto text = Resources::LoadText("LevelJson/" + std::to_string(gid));
-        ASSERT_TRUE(text.has_value());
+        if (!text) {
+            EXPECT_GT(gid, 1);
+            break;
+        }
         const LevelDocumentResult document = ParseLevelDocument(*text);
         ASSERT_TRUE(document.IsOk()) << document.Error().ToString();
         handler().RemoveBoard();

@@ -49,7 +49,8 @@ TEST(LevelEditor, EveryShippedLevelIsWrittenBackByteForByteAndItsCellsCanonicall
         std::optional<LevelEditor> editor = LevelEditor::Open(entry.path(), error);
         ASSERT_TRUE(editor) << error;
         EXPECT_EQ(editor->model().Write(), text) << entry.path();
-        EXPECT_FALSE(HasError(editor->issues())) << entry.path() << ": " << editor->issues().front().message;
+        // No error, and none of the designer's warnings either.
+        EXPECT_TRUE(editor->issues().empty()) << entry.path() << ": " << editor->issues().front().message;
         EXPECT_FALSE(editor->dirty());
 
         // Every token rewritten from the editor's fields reads as the original does.

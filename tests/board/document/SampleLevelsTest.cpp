@@ -1,4 +1,4 @@
-// The built-in first levels: each file is a well-formed level document that can be played.
+// The built-in levels: each file is a well-formed level document that can be played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,18 +47,24 @@ bool IsCountedDown(BoardIngredient goal) {
 
 TEST(SampleLevelsTest, TheFirstLevelsAreNumberedFromOneWithoutGaps) {
     const std::vector<int> numbers = LevelNumbers();
-    ASSERT_FALSE(numbers.empty());
+    // The lobby's road has 45 stops.
+    ASSERT_EQ(numbers.size(), 45u);
     for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i) + 1);
 }
 
 TEST(SampleLevelsTest, EveryLevelFileIsAPlayableDocument) {
     for (const int number : LevelNumbers()) {
         SCOPED_TRACE("level " + std::to_string(number));
-        const auto result = ParseLevelDocument(ReadFile(LevelFolder() / (std::to_string(number) + ".json")));
+        const std::string text = ReadFile(LevelFolder() / (std::to_string(number) + ".json"));
+        const auto result = ParseLevelDocument(text);
         ASSERT_TRUE(result.IsOk()) << result.Error().ToString();
+        // Nothing in a shipped level leans on the lenient reading.
+        const LevelDocumentReview review = ReviewLevelDocument(text);
+        EXPECT_EQ(review.warningCount, 0u) << (review.warnings.empty() ? "" : review.warnings.front().ToString());
         const ParsedLevelDocument& level = result.Value();
         EXPECT_EQ(level.info.gid, number);
-        EXPECT_LE(level.board.columns, 9);
+        EXPECT_GE(level.board.columns, 5);
+        EXPECT_LE(level.board.columns, BoardSize::width);
         EXPECT_GE(level.info.move_cnt, 10);
         EXPECT_LE(level.info.move_cnt, 60);
         for (const LevelGoal& goal : level.goals) {

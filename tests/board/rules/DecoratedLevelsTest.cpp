@@ -1,8 +1,12 @@
-// The shipped levels with decorations: each builds, settles and goes through several turns of its
-// decorations with gravity and cascades running, and the board stays whole.
+// Levels with decorations (the documents in levels/ beside this file): each builds, settles and
+// goes through several turns of its decorations with gravity and cascades running, and the board
+// stays whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +19,12 @@
 #include "board/elements/decorations/Conveyor.h"
 #include "board/rules/Generator.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 
 namespace Quorvane::BoardTesting {
 namespace {
 
 struct DecoratedLevel {
-    int gid;
+    const char* name;
     size_t conveyorPaths;
     size_t rotatingCells;
     size_t movingCells;
@@ -30,10 +33,12 @@ struct DecoratedLevel {
 
 class DecoratedLevelTest : public DecorationTest, public ::testing::WithParamInterface<DecoratedLevel> {
 protected:
-    void LoadLevel(int gid) {
-        const auto text = Resources::LoadText("LevelJson/" + std::to_string(gid));
-        ASSERT_TRUE(text.has_value());
-        const LevelDocumentResult document = ParseLevelDocument(*text);
+    void LoadLevel(const std::string& name) {
+        std::ifstream in(std::filesystem::path(QUORVANE_TEST_SOURCE) / "board/rules/levels" / (name + ".json"));
+        ASSERT_TRUE(in) << name;
+        std::ostringstream text;
+        text << in.rdbuf();
+        const LevelDocumentResult document = ParseLevelDocument(text.str());
         ASSERT_TRUE(document.IsOk()) << document.Error().ToString();
         const PacketGameInfo& info = document.Value().info;
         Load(info.board_data, info.drop_data, info.clear_condition, info.system_data, info.mission_data);
@@ -54,7 +59,7 @@ protected:
 
 TEST_P(DecoratedLevelTest, BuildsSettlesAndKeepsItsBoardWholeThroughItsTurns) {
     const DecoratedLevel& expected = GetParam();
-    LoadLevel(expected.gid);
+    LoadLevel(expected.name);
     EXPECT_EQ(handler().board.startingConveyors.size(), expected.conveyorPaths);
     EXPECT_EQ(handler().board.rotatingCells.size(), expected.rotatingCells);
     EXPECT_EQ(handler().board.movingCells.size(), expected.movingCells);
@@ -92,15 +97,21 @@ TEST_P(DecoratedLevelTest, BuildsSettlesAndKeepsItsBoardWholeThroughItsTurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DecoratedLevelTest,
-                         ::testing::Values(DecoratedLevel{5, 1, 0, 0, 0}, DecoratedLevel{6, 1, 0, 0, 0},
-                                           DecoratedLevel{7, 0, 17, 0, 0}, DecoratedLevel{8, 0, 0, 2, 0},
-                                           DecoratedLevel{9, 0, 0, 0, 2}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.gid); });
+                         ::testing::Values(DecoratedLevel{"belt-loop", 1, 0, 0, 0},
+                                           DecoratedLevel{"open-belt", 1, 0, 0, 0},
+                                           DecoratedLevel{"rotating-squares", 0, 17, 0, 0},
+                                           DecoratedLevel{"shuttles", 0, 0, 2, 0},
+                                           DecoratedLevel{"biscuits", 0, 0, 0, 2}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 using DecoratedLevelStoryTest = DecoratedLevelTest;
 
-TEST_F(DecoratedLevelStoryTest, TheBeltOfLevelSixCarriesItsBoxesAndJailRoundThroughThePortal) {
-    LoadLevel(6);
+TEST_F(DecoratedLevelStoryTest, TheOpenBeltCarriesItsBoxesAndJailRoundThroughThePortal) {
+    LoadLevel("open-belt");
     ASSERT_TRUE(SettleBoard());
     // Row 6 of the document is board row 2; the boxes start at columns 1 and 4, the jail at 2.
     struct Rider {
@@ -132,8 +143,8 @@ TEST_F(DecoratedLevelStoryTest, TheBeltOfLevelSixCarriesItsBoxesAndJailRoundThro
     }
 }
 
-TEST_F(DecoratedLevelStoryTest, TheShuttlesOfLevelEightSwapPlacesWithTheHolesBesideThem) {
-    LoadLevel(8);
+TEST_F(DecoratedLevelStoryTest, TheShuttlesSwapPlacesWithTheHolesBesideThem) {
+    LoadLevel("shuttles");
     ASSERT_TRUE(SettleBoard());
     // Document row 4 is board row 4.
     Cell* left = CellAt(0, 4);

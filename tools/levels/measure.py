@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""measure: plays every level with the greedy and the smart bot and writes the difficulty table.
+
+    tools/levels/measure.py MATCH3 [--seeds N] [--first S] [--jobs J] [--guard G] [--levels A-B]
+    tools/levels/measure.py --doc-only
+
+For each level of data/LevelJson, both bots play N games (seeds S .. S + N - 1, default 300 from 1)
+on J worker processes (default 6). The smart bot's first G seeds (default 8) are also played one
+by one, and their moves left (-1 for a loss) kept: the curve test replays exactly those games and
+expects exactly those figures, so a change to the rules or the levels that moves a level's
+difficulty shows up there, and the table has to be measured again.
+
+Writes data/levels/difficulty.json (what the test reads) and docs/levels.md (what a designer
+reads). Bands come from data/levels/curve.json. With --levels, only those levels are played again
+and the others keep their figures. --doc-only writes docs/levels.md again from the table.
+"""
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+LEVELS = os.path.join(ROOT, "data", "LevelJson")
+CURVE = os.path.join(ROOT, "data", "levels", "curve.json")
+TABLE = os.path.join(ROOT, "data", "levels", "difficulty.json")
+DOC = os.path.join(ROOT, "docs", "levels.md")
+
+GOAL_NAMES = {
+    "BA.C1": "red", "BA.C2": "yellow", "BA.C3": "green", "BA.C4": "cyan", "BA.C5": "blue",
+    "BA.C6": "purple", "YA": "grass", "BG": "boxes", "LA": "jails", "BF": "toy mice", "MA": "biscuits",
+}
+
+
+def run_bot(match3, path, bot, runs, first, jobs):
+    out = subprocess.run([match3, "--headless", "--level", path, "--bot", bot, "--runs", str(runs),
+                          "--jobs", str(jobs), "--seed", str(first)], capture_output=True, text=True,
+                         env=dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy"))
+    if out.returncode != 0:
+        raise SystemExit("%s %s: exit %d\n%s" % (path, bot, out.returncode, out.stderr))
+    return json.loads(out.stdout)
+
+
+def figures(summary):
+    wins = summary["movesLeftOnWins"]
+    losses = summary["goalsLeftOnLosses"]
+    return {
+        "runs": summary["runs"],
+        "wins": summary["wins"],
+        "winRate": round(summary["winRate"], 4),
+        "movesLeftOnWins": None if wins is None else {k: wins[k] for k in ("p10", "p50", "p90")},
+        "goalsLeftOnLosses": None if losses is None else round(losses["mean"], 2),
+        "framesPerGame": round(summary["frames"] / summary["runs"]),
+    }
+
+
+def guard(match3, path, seeds):
+    left = []
+    for seed in seeds:
+        s = run_bot(match3, path, "smart", 1, seed, 1)
+        left.append(s["movesLeftOnWins"]["p50"] if s["wins"] == 1 else -1)
+    return left
+
+
+def describe(doc):
+    columns = len(doc["board_data"].split("-")) // 9
+    tokens = doc["board_data"].split("-")
+    cells = sum(1 for t in tokens if t != "O")
+    things = []
+    if sum(1 for w in doc["drop_data"].split(",")[:6] if int(w) > 0) == 6:
+        things.append("six colours")
+    for key, name in (("BH", "yarn"), ("BB", "toy ball"), ("BC", "line bombs"), ("BD", "line bombs"),
+                      ("BE", "round bombs")):
+        if any(key in t.split(":") for t in tokens) and name not in things:
+            things.append(name)
+    system = doc.get("system_data", "")
+    for key, name in (("B=", "belt"), ("R=", "rotating squares"), ("M=", "shuttling cells")):
+        if key in system:
+            things.append(name)
+    if any(".L" in t and "YA.L" in t for t in tokens):
+        things.append("double grass")
+    if cells < 9 * columns:
+        things.append("shaped")
+    goals = []
+    for goal in doc["clear_condition"].split("-"):
+        code, count = goal.split(":")
+        goals.append("%s %s" % (count, GOAL_NAMES.get(code, code)))
+    return "%d×9" % columns, ", ".join(goals), ", ".join(things)
+
+
+def write_doc(table, curve):
+    bands = curve["bands"]
+    lines = [
+        "# Levels and their difficulty",
+        "",
+        "The 45 levels of data/LevelJson, written by tools/levels/levelgen.py, with what two bots",
+        "measure on them. Each level is played %d times by each bot (seeds %d to %d); the games are"
+        % (table["runs"], table["first"], table["first"] + table["runs"] - 1),
+        "deterministic, so `tools/levels/measure.py build/src/match3` gives these figures again.",
+        "",
+        "- **greedy** plays the move that clears the most chips; **smart** the move that does the most",
+        "  for the open goals (README, Bots). Smart stands in for a thoughtful player.",
+        "- **band**: where the smart bot's win rate is meant to lie. Levels 1–10 teach one thing each",
+        "  and are won nearly always; 11–30 alternate steady and hard levels, each hard one followed by",
+        "  a relief level; 31–45 combine everything and are won one game in two or three.",
+        "- **moves left** on the smart bot's wins (10th, 50th, 90th percentile); **goals left**: the",
+        "  mean of the goal counts still open when smart loses; **frames**: per game, smart.",
+        "",
+        "| Level | Board | Goals | Also | Moves | Band | Greedy | Smart | Moves left p10/p50/p90 | Goals left | Frames |",
+        "|---|---|---|---|---|---|---|---|---|---|---|",
+    ]
+    for entry in table["levels"]:
+        band = bands[entry["band"]]
+        s, g = entry["smart"], entry["greedy"]
+        left = s["movesLeftOnWins"]
+        lines.append("| %d | %s | %s | %s | %d | %s %d–%d %% | %.0f %% | %.0f %% | %s | %s | %d |" % (
+            entry["level"], entry["board"], entry["goals"], entry["also"] or "—", entry["moves"],
+            entry["band"], band["low"], band["high"], g["winRate"] * 100, s["winRate"] * 100,
+            "—" if left is None else "%d / %d / %d" % (left["p10"], left["p50"], left["p90"]),
+            "—" if s["goalsLeftOnLosses"] is None else "%.1f" % s["goalsLeftOnLosses"],
+            s["framesPerGame"]))
+    pictures = sorted(int(name[:-4]) for name in os.listdir(os.path.join(ROOT, "docs", "levels"))
+                      if name.endswith(".png") and name[:-4].isdigit()) \
+        if os.path.isdir(os.path.join(ROOT, "docs", "levels")) else []
+    if pictures:
+        lines += ["", "## Each mechanic's first level at its start", "",
+                  "Made by tools/levels/screenshots.sh; the first level of a mechanic opens with its tutorial page.", ""]
+        for gid in pictures:
+            entry = table["levels"][gid - 1]
+            lines += ["Level %d (%s; %s):" % (gid, entry["goals"], entry["also"] or "plain board"), "",
+                      "![level %d](levels/%d.png)" % (gid, gid), ""]
+    lines.append("")
+    with open(DOC, "w") as f:
+        f.write("\n".join(lines))
+
+
+def main(argv):
+    args = argv[1:]
+    opts = {"--seeds": "300", "--first": "1", "--jobs": "6", "--guard": "8", "--levels": ""}
+    positional = []
+    while args:
+        a = args.pop(0)
+        if a in opts:
+            opts[a] = args.pop(0)
+        else:
+            positional.append(a)
+    if len(positional) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    match3 = positional[0]
+    runs, first, jobs = int(opts["--seeds"]), int(opts["--first"]), int(opts["--jobs"])
+    with open(CURVE) as f:
+        curve = json.load(f)
+    count = len(curve["levels"])
+    chosen = range(1, count + 1)
+    if opts["--levels"]:
+        a, b = (int(v) for v in opts["--levels"].split("-"))
+        chosen = range(a, b + 1)
+    old = {}
+    if os.path.exists(TABLE):
+        with open(TABLE) as f:
+            previous = json.load(f)
+        if previous["runs"] == runs and previous["first"] == first:
+            old = {e["level"]: e for e in previous["levels"]}
+    guard_seeds = list(range(first, first + int(opts["--guard"])))
+    entries = []
+    for gid in range(1, count + 1):
+        path = os.path.join(LEVELS, "%d.json" % gid)
+        with open(path) as f:
+            doc = json.load(f)
+        if gid not in chosen and gid in old and old[gid]["moves"] == doc["move_cnt"]:
+            entries.append(old[gid])
+            continue
+        board, goals, also = describe(doc)
+        entry = {"level": gid, "band": curve["levels"][gid - 1], "moves": doc["move_cnt"],
+                 "board": board, "goals": goals, "also": also}
+        for bot in ("greedy", "smart"):
+            entry[bot] = figures(run_bot(match3, path, bot, runs, first, jobs))
+        entry["guardMovesLeft"] = guard(match3, path, guard_seeds)
+        band = curve["bands"][entry["band"]]
+        rate = entry["smart"]["winRate"] * 100
+        mark = "" if band["low"] <= rate <= band["high"] else "  OUTSIDE %d-%d" % (band["low"], band["high"])
+        print("level %d: greedy %.0f %%, smart %.0f %%%s" % (gid, entry["greedy"]["winRate"] * 100, rate, mark),
+              file=sys.stderr, flush=True)
+        entries.append(entry)
+    table = {"runs": runs, "first": first, "guardSeeds": guard_seeds, "levels": entries}
+    with open(TABLE, "w") as f:
+        json.dump(table, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    write_doc(table, curve)
+    return 0
+
+
+def rewrite_doc():
+    """Only docs/levels.md again, from the table as it stands (after new screenshots)."""
+    with open(CURVE) as f:
+        curve = json.load(f)
+    with open(TABLE) as f:
+        write_doc(json.load(f), curve)
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--doc-only"]:
+        sys.exit(rewrite_doc())
+    sys.exit(main(sys.argv))
