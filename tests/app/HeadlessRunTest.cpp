@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "RunSandboxTest.h"
 #include "../board/BoardFixture.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/LevelSession.h"
-#include "engine/Log.h"
-#include "engine/MemoryKeyValueStore.h"
-#include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"
-#include "platform/Paths.h"
 
 namespace Quorvane::App {
 namespace {
@@ -45,29 +42,13 @@ PacketGameInfo Level(const std::vector<std::string>& rows, const std::string& go
     return info;
 }
 
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public Testing::RunSandboxTest {
 protected:
     void SetUp() override {
-        Debug::ResetForTesting();
+        RunSandboxTest::SetUp();
         Debug::SetConsoleSink([this](LogType type, const std::string& message, const std::string&) {
             if (type == LogType::Error || type == LogType::Exception) errors.push_back(message);
         });
-        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
-        userData_ = std::filesystem::path(::testing::TempDir()) /
-                    ("quorvane-run-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(userData_);
-        Paths::SetUserDataDirForTesting(userData_);
-        Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
-    }
-    void TearDown() override {
-        EngineLog::SetSink(nullptr);
-        Debug::SetConsoleSink(nullptr);
-        Debug::ResetForTesting();
-        Paths::SetUserDataDirForTesting({});
-        Paths::SetContentDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(userData_, ec);
     }
 
     // Plays the script and returns the trace text.
@@ -109,9 +90,6 @@ protected:
     }
 
     std::vector<std::string> errors;
-
-private:
-    std::filesystem::path userData_;
 };
 
 TEST_F(HeadlessRunTest, AMatchingSwapSpendsOneMoveAndTheLastGoalClearsTheLevel) {

@@ -1,43 +1,19 @@
 // A board without a move that no shuffle can mend ends the level through the fail popup, which
 // offers a retry, instead of waiting for a move that can never come.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunSandboxTest.h"
 #include "app/HeadlessRun.h"
-#include "engine/MemoryKeyValueStore.h"
-#include "engine/PlayerPrefs.h"
-#include "framework/Debug.h"
-#include "platform/Paths.h"
 
 namespace Quorvane::App {
 namespace {
 
-class HopelessBoardTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Debug::ResetForTesting();
-        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
-        userData_ = std::filesystem::path(::testing::TempDir()) / ("quorvane-hopeless-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(userData_);
-        Paths::SetUserDataDirForTesting(userData_);
-        Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
-    }
-    void TearDown() override {
-        Debug::ResetForTesting();
-        Paths::SetUserDataDirForTesting({});
-        Paths::SetContentDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(userData_, ec);
-    }
-
-private:
-    std::filesystem::path userData_;
-};
+class HopelessBoardTest : public Testing::RunSandboxTest {};
 
 // One column with a red and a yellow chip at the bottom and holes above: no swap matches and no
 // rearrangement of two chips of two colours ever can.

@@ -2,13 +2,13 @@
 // (held presses, slow drags, click-then-click swaps, a firework tapped twice with a pause, a popup
 // button held down), is recorded; the recording replayed as a script gives the same trace.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "RunSandboxTest.h"
 #include "../board/BoardFixture.h"
 #include "app/HeadlessRun.h"
 #include "app/LevelSession.h"
@@ -17,14 +17,9 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/MemoryKeyValueStore.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Ui.h"
-#include "framework/Debug.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
-#include "platform/Paths.h"
 #include "play/level/PopupOutOfMoves.h"
 
 namespace Quorvane::App {
@@ -45,27 +40,7 @@ PacketGameInfo TwoMoveLevel() {
     return info;
 }
 
-class PlayRecorderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Debug::ResetForTesting();
-        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
-        userData_ = std::filesystem::path(::testing::TempDir()) / ("quorvane-record-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(userData_);
-        Paths::SetUserDataDirForTesting(userData_);
-        Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
-    }
-    void TearDown() override {
-        EngineLog::SetSink(nullptr);
-        Debug::ResetForTesting();
-        Paths::SetUserDataDirForTesting({});
-        Paths::SetContentDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(userData_, ec);
-    }
-
-    std::filesystem::path userData_;
-};
+class PlayRecorderTest : public Testing::RunSandboxTest {};
 
 // The player's hand: raw pointer events, a frame apart or held for a while.
 struct Hand {

@@ -9,7 +9,6 @@
 // player for ever and are not mended yet, so the test here asks only that every board comes to rest
 // and every game ends within its frames.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunSandboxTest.h"
 #include "app/HeadlessRun.h"
 #include "board/document/LevelDocument.h"
 #include "board/model/BoardIngredient.h"
-#include "engine/MemoryKeyValueStore.h"
-#include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"
-#include "platform/Paths.h"
 
 namespace Quorvane::App {
 namespace {
@@ -143,27 +140,7 @@ private:
     int m_columns = 1;
 };
 
-class RandomDocumentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Debug::ResetForTesting();
-        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
-        userData_ = std::filesystem::path(::testing::TempDir()) / ("quorvane-random-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(userData_);
-        Paths::SetUserDataDirForTesting(userData_);
-        Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
-    }
-    void TearDown() override {
-        Debug::ResetForTesting();
-        Paths::SetUserDataDirForTesting({});
-        Paths::SetContentDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(userData_, ec);
-    }
-
-private:
-    std::filesystem::path userData_;
-};
+class RandomDocumentTest : public Testing::RunSandboxTest {};
 
 TEST_F(RandomDocumentTest, EveryAcceptedDocumentPlaysToAResultWithinItsFrames) {
     const int documents = EnvNumber("QUORVANE_RANDOM_DOCUMENTS", 300);
