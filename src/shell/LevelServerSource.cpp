@@ -12,6 +12,12 @@ namespace {
 
 int inFlight = 0;  // main thread only: requests start and end there
 
+void Refuse(int32_t gid, const std::string& problem, const DataManager::LevelDataHandler& handler) {
+    Debug::LogError("Level " + std::to_string(gid) + " from the level server: " + problem);
+    Debug::LogError("Cannot load game data!");
+    if (handler) handler(nullptr);
+}
+
 // The reply's first document, checked; null with the reason logged when there is none to play.
 void Deliver(int32_t gid, const ResPacketLevelData* reply, const DataManager::LevelDataHandler& handler) {
     std::string problem;
@@ -29,13 +35,10 @@ void Deliver(int32_t gid, const ResPacketLevelData* reply, const DataManager::Le
         checked.user = reply->user;
         checked.game.push_back(std::move(parsed).Value().info);
     }
-    if (!problem.empty()) {
-        Debug::LogError("Level " + std::to_string(gid) + " from the level server: " + problem);
-        Debug::LogError("Cannot load game data!");
-        if (handler) handler(nullptr);
-        return;
-    }
-    if (handler) handler(&checked);
+    if (!problem.empty())
+        Refuse(gid, problem, handler);
+    else if (handler)
+        handler(&checked);
 }
 
 }  // namespace
@@ -54,9 +57,7 @@ std::string Use(const std::string& url) {
             },
             [gid, handler](const std::string& message) {
                 --inFlight;
-                Debug::LogError("Level " + std::to_string(gid) + " from the level server: " + message);
-                Debug::LogError("Cannot load game data!");
-                if (handler) handler(nullptr);
+                Refuse(gid, message, handler);
             });
     });
     return {};
