@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "board/document/LevelDocument.h"
 
 namespace {

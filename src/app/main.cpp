@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "app/CheckLevel.h"
 #include "app/CommandLine.h"
-#include "app/GameRun.h"
 #include "app/DevelopmentRun.h"
-#include "app/HeadlessRun.h"
-#include "app/FixedStepBackend.h"
 #include "app/LevelSession.h"
-#include "app/PlayRecorder.h"
 #include "app/Showcase.h"
+#include "app/headless/CheckLevel.h"
+#include "app/headless/FixedStepBackend.h"
+#include "app/headless/GameRun.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/headless/PlayRecorder.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
@@ -28,8 +28,8 @@
 #include "shell/LevelServerSource.h"
 #ifdef QUORVANE_HAVE_SDL
 #include "backends/sdl/OffscreenRenderer.h"
-#include "editor/window/EditorRun.h"
 #include "backends/sdl/SdlBackend.h"
+#include "editor/window/EditorRun.h"
 #endif
 
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Trace.h"
+#include "app/headless/Trace.h"
 
 namespace Quorvane::App {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "board/document/LevelDocument.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"

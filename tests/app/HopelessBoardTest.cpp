@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RunSandboxTest.h"
-#include "app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 
 namespace Quorvane::App {
 namespace {

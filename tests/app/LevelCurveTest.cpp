@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/HeadlessRun.h"
 #include "app/LevelSession.h"
+#include "app/headless/HeadlessRun.h"
 
 namespace Quorvane::App {
 namespace {

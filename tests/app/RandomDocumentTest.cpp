@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunSandboxTest.h"
-#include "app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "board/document/LevelDocument.h"
 #include "board/model/BoardIngredient.h"
 #include "framework/Debug.h"

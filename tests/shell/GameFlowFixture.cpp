@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/GameRun.h"
+#include "app/headless/GameRun.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"

@@ -6,7 +6,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "play/level/ClearCondition.h"

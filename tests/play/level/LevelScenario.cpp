@@ -1,6 +1,6 @@
 #include "LevelScenario.h"
 
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"

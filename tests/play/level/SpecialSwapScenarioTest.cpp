@@ -14,7 +14,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "board/elements/blocks/Box.h"
 #include "board/elements/chips/Chip.h"

@@ -5,7 +5,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

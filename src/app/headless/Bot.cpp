@@ -1,9 +1,9 @@
-#include "app/Bot.h"
+#include "app/headless/Bot.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "app/BotGoalScore.h"
+#include "app/headless/BotGoalScore.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "play/chips/Firecracker.h"

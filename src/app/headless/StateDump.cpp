@@ -1,4 +1,4 @@
-#include "app/StateDump.h"
+#include "app/headless/StateDump.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "../../board/BoardFixture.h"
 #include "RunSandboxTest.h"
-#include "../board/BoardFixture.h"
 #include "app/CommandLine.h"
-#include "app/HeadlessRun.h"
 #include "app/LevelSession.h"
+#include "app/headless/HeadlessRun.h"
 #include "framework/Debug.h"
 
 namespace Quorvane::App {

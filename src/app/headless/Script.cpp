@@ -1,6 +1,6 @@
-#include "app/Script.h"
+#include "app/headless/Script.h"
 
-#include "app/Bot.h"
+#include "app/headless/Bot.h"
 
 #include <charconv>
 #include <filesystem>

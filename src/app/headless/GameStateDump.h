@@ -1,7 +1,7 @@
 #pragma once
 // The whole game's part of a state record: the active scene, the player's record, and what the
 // lobby or the loader shows.
-#include "app/Trace.h"
+#include "app/headless/Trace.h"
 
 namespace Quorvane::App {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Script.h"
+#include "app/headless/Script.h"
 
 namespace Quorvane::App {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/LevelSession.h"
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "board/Board.h"
 #include "board/BoardHandler.h"
@@ -22,8 +22,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/Ui.h"
 #include "engine/Time.h"
+#include "engine/Ui.h"
 #include "framework/DebugGUI.h"
 #include "framework/DebugGUISetting.h"
 #include "framework/FrameworkHooks.h"

@@ -1,12 +1,12 @@
-#include "app/GameRun.h"
+#include "app/headless/GameRun.h"
 
 #include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.h"
-#include "app/GameStateDump.h"
-#include "app/HeadlessRun.h"
 #include "app/LevelStage.h"
+#include "app/headless/GameStateDump.h"
+#include "app/headless/HeadlessRun.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "../board/BoardFixture.h"
-#include "app/Bot.h"
+#include "../../board/BoardFixture.h"
+#include "app/headless/Bot.h"
 #include "play/chips/SpecialChipTemplates.h"
 
 namespace Quorvane::App {

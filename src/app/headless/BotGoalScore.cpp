@@ -1,9 +1,9 @@
-#include "app/BotGoalScore.h"
+#include "app/headless/BotGoalScore.h"
 
 #include <array>
 #include <map>
 
-#include "app/Bot.h"
+#include "app/headless/Bot.h"
 #include "board/BoardHandler.h"
 #include "board/Utils.h"
 #include "board/document/LevelProperty.h"

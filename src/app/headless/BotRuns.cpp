@@ -1,4 +1,4 @@
-#include "app/BotRuns.h"
+#include "app/headless/BotRuns.h"
 
 #include <poll.h>
 #include <sys/wait.h>

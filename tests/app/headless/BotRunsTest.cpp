@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/BotRuns.h"
+#include "app/headless/BotRuns.h"
 
 namespace Quorvane::App {
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Trace.h"
+#include "app/headless/Trace.h"
 
 namespace Quorvane::App {
 

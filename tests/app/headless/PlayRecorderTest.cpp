@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "../../board/BoardFixture.h"
 #include "RunSandboxTest.h"
-#include "../board/BoardFixture.h"
-#include "app/HeadlessRun.h"
 #include "app/LevelSession.h"
-#include "app/PlayRecorder.h"
-#include "app/PointerGestures.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/headless/PlayRecorder.h"
+#include "app/headless/PointerGestures.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

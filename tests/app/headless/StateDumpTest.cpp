@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../board/BoardFixture.h"
-#include "app/StateDump.h"
+#include "../../board/BoardFixture.h"
+#include "app/headless/StateDump.h"
 #include "board/BoardHandler.h"
 
 namespace Quorvane::App {

@@ -1,8 +1,8 @@
-#include "app/PlayRecorder.h"
+#include "app/headless/PlayRecorder.h"
 
 #include <fstream>
 
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

@@ -1,4 +1,4 @@
-#include "app/PointerGestures.h"
+#include "app/headless/PointerGestures.h"
 
 #include <algorithm>
 #include <cctype>

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Trace.h"
+#include "app/headless/Trace.h"
 #include "framework/SoundManager.h"
 
 namespace Quorvane {

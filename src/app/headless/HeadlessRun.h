@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/BotRuns.h"
-#include "app/Script.h"
-#include "app/StateDump.h"
-#include "app/Trace.h"
+#include "app/headless/Bot.h"
+#include "app/headless/BotRuns.h"
+#include "app/headless/Script.h"
+#include "app/headless/StateDump.h"
+#include "app/headless/Trace.h"
 #include "board/document/PacketGameInfo.h"
 #include "board/model/BoardPosition.h"
 #include "engine/Math.h"

@@ -1,4 +1,4 @@
-#include "app/CheckLevel.h"
+#include "app/headless/CheckLevel.h"
 
 #include <string>
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Script.h"
+#include "app/headless/Script.h"
 #include "board/model/Solution.h"
 #include "engine/Random.h"
 

@@ -1,4 +1,4 @@
-#include "app/GameStateDump.h"
+#include "app/headless/GameStateDump.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
