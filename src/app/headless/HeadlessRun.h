@@ -23,6 +23,7 @@
 
 #include "app/headless/Bot.h"
 #include "app/headless/BotRuns.h"
+#include "app/headless/BotStatistics.h"
 #include "app/headless/Script.h"
 #include "app/headless/StateDump.h"
 #include "app/headless/Trace.h"
