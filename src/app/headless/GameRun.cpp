@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/LevelStage.h"
 #include "app/headless/GameStateDump.h"
-#include "app/headless/HeadlessRun.h"
+#include "app/headless/HeadlessPlay.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"

@@ -16,6 +16,8 @@
 #include "RunSandboxTest.h"
 #include "app/CommandLine.h"
 #include "app/LevelSession.h"
+#include "app/headless/BotRuns.h"
+#include "app/headless/HeadlessMain.h"
 #include "app/headless/HeadlessRun.h"
 #include "framework/Debug.h"
 

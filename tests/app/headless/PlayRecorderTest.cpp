@@ -11,6 +11,7 @@
 #include "../../board/BoardFixture.h"
 #include "RunSandboxTest.h"
 #include "app/LevelSession.h"
+#include "app/headless/HeadlessPlay.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/headless/PlayRecorder.h"
 #include "app/headless/PointerGestures.h"

@@ -1,0 +1,94 @@
+#include "app/headless/HeadlessMain.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/headless/BotRuns.h"
+#include "app/headless/BotStatistics.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/headless/Script.h"
+#include "board/Board.h"
+#include "board/document/BoardDataParser.h"
+
+namespace Quorvane::App {
+
+int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std::istream& in,
+                    std::ostream& out, std::ostream& err) {
+    auto refuse = [&err](const std::string& message) {
+        err << "match3: " << message << '\n';
+        return 2;
+    };
+    std::optional<BotStrategy> bot;
+    if (!options.bot.empty()) {
+        bot = ParseBotStrategy(options.bot);
+        if (!bot) return refuse("--bot needs random, greedy or smart, not \"" + options.bot + "\"");
+        if (!options.script.empty()) return refuse("--bot and --script cannot be given together");
+    }
+    if (options.runs > 0 && !bot) return refuse("--runs needs --bot");
+
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        ScriptRead read = ReadScript(options.script, in);
+        if (!read.script) return refuse(read.refusal);
+        const BoardLayout layout = ParseBoardData(level.board_data);
+        if (std::optional<ScriptError> off = CheckPositions(*read.script, layout.columns, Board::height))
+            return refuse(off->ToString());
+        script = std::move(read.script);
+    }
+    // The command line's seed, else the script's (a recording names the seed it was played with).
+    const uint64_t seed = options.seed ? *options.seed : script && script->Seed() ? *script->Seed() : kDefaultSeed;
+
+    if (options.runs > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<GameResult> results = RunInWorkers(
+            options.runs, options.jobs, seed, [&](uint64_t s) { return PlayBotGame(level, *bot, s); });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const BotSummary summary = Summarize(results, seconds, std::clamp(options.jobs, 1, options.runs));
+        out << SummaryRecord(summary).dump() << '\n';
+        out.flush();
+        if (!out) {
+            err << "match3: could not write the summary to standard output\n";
+            return 1;
+        }
+        return summary.errors > 0 ? 1 : 0;
+    }
+
+    HeadlessRunSettings settings;
+    settings.level = level;
+    settings.seed = seed;
+    settings.bot = bot;
+    settings.script = std::move(script);
+    std::ofstream traceFile;
+    if (options.trace == "-") {
+        settings.trace = &out;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) return refuse("cannot write the trace " + options.trace);
+        settings.trace = &traceFile;
+    }
+    const HeadlessRunReport report = PlayHeadless(settings);
+    if (report.exitStatus != 0) err << "match3: " << report.error << '\n';
+    // A trace that did not reach its file is a failed run, whatever the game did.
+    bool traceWritten = true;
+    if (traceFile.is_open()) {
+        traceFile.close();
+        traceWritten = !traceFile.fail();
+    } else if (settings.trace) {
+        settings.trace->flush();
+        traceWritten = static_cast<bool>(*settings.trace);
+    }
+    if (!traceWritten) {
+        err << "match3: could not write the trace to "
+            << (options.trace == "-" ? std::string("standard output") : options.trace) << '\n';
+        return 1;
+    }
+    return report.exitStatus;
+}
+
+}  // namespace Quorvane::App
