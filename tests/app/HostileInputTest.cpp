@@ -3,10 +3,8 @@
 // plays, and the bounds hold without hanging or running out of memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Match3Process.h"
 #include "app/LevelFile.h"
 
 namespace Quorvane::App {
@@ -21,10 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using Testing::Match3Call;
+using Testing::ProgramRun;
 
 class HostileInputTest : public ::testing::Test {
 protected:
@@ -53,23 +50,17 @@ protected:
         return Write(name, document.dump());
     }
 
-    // Runs match3 with `arguments` (shell words); `output` is where its standard output goes.
+    // Runs match3 with `arguments` (shell words) in the test's folder, which is also its data home;
+    // `output` is where its standard output goes (empty: out.txt, read back).
     ProgramRun Run(const std::string& arguments, const std::string& input = "",
-                   const std::string& output = "out.txt") const {
-        std::ofstream(dir_ / "in.txt") << input;
-        const std::string command = "cd '" + dir_.string() + "' && QUORVANE_DATA_HOME='" + dir_.string() +
-                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + QUORVANE_MATCH3_EXE +
-                                    "' " + arguments + " <in.txt >" + output + " 2>err.txt";
-        const int status = std::system(command.c_str());
-        ProgramRun run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        auto read = [&](const char* name) {
-            std::ifstream in(dir_ / name);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
-        if (output == "out.txt") run.out = read("out.txt");
-        run.err = read("err.txt");
-        return run;
+                   const std::string& output = "") const {
+        Match3Call call;
+        call.dir = dir_;
+        call.arguments = arguments;
+        call.input = input;
+        call.output = output;
+        call.environment["QUORVANE_DATA_HOME"] = dir_.string();
+        return Testing::RunMatch3(call);
     }
 
     fs::path dir_;
@@ -84,7 +75,7 @@ TEST_F(HostileInputTest, AnOutputThatCannotBeWrittenFailsTheRunWithWhatFailed) {
     };
     const std::string play = "--headless --level '" + level_ + "' --bot random --seed 5";
     const Case cases[] = {
-        {play + " --trace /dev/full", "out.txt", "match3: could not write the trace to /dev/full"},
+        {play + " --trace /dev/full", "", "match3: could not write the trace to /dev/full"},
         {play + " --trace -", "/dev/full", "match3: could not write the trace to standard output"},
         {play + " --runs 2", "/dev/full", "match3: could not write the summary to standard output"},
         {"--check-level '" + level_ + "'", "/dev/full", "match3: could not write to standard output"},

@@ -1,12 +1,12 @@
 #include "GameFlowFixture.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include <sstream>
 
+#include "Match3Process.h"
 #include "app/CommandLine.h"
 #include "app/headless/GameRun.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -105,20 +105,16 @@ GameRunResult GameFlowTest::Play(const std::string& script, uint64_t seed) {
 GameRunResult GameFlowTest::PlayProcess(const std::string& script, const std::string& options) {
     const auto dir = dataHome.parent_path();
     std::ofstream(dir / "script.txt") << script;
-    const std::string command = "cd '" + dir.string() +
-                                "' && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy QUORVANE_DATA_DIR='" +
-                                content.string() + "' '" + QUORVANE_MATCH3_EXE + "' --headless --data-home '" +
-                                dataHome.string() + "' --script script.txt --trace - " + options +
-                                " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
+    Match3Call call;
+    call.dir = dir;
+    call.arguments =
+        "--headless --data-home " + ShellWord(dataHome.string()) + " --script script.txt --trace - " + options;
+    call.environment["QUORVANE_DATA_DIR"] = content.string();
+    const ProgramRun run = RunMatch3(call);
     GameRunResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    result.err = read("err.txt");
-    std::istringstream lines(read("out.txt"));
+    result.status = run.status;
+    result.err = run.err;
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
         if (auto record = nlohmann::json::parse(line, nullptr, false); !record.is_discarded())
             result.records.push_back(std::move(record));

@@ -2,10 +2,8 @@
 // own engine, as the command line does, so these tests set up only the folders and the log.
 // Boards are pictures of their bottom rows (see BoardFixture.h): the last string is row 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "../../board/BoardFixture.h"
+#include "Match3Process.h"
 #include "RunSandboxTest.h"
 #include "app/CommandLine.h"
 #include "app/LevelSession.h"
@@ -26,6 +25,8 @@ namespace {
 
 using BoardTesting::Picture;
 using Records = std::vector<Trace::Record>;
+using Testing::Match3Call;
+using Testing::ProgramRun;
 
 // Row 1: g b r p c y; row 0: r r g y p p. The red chip at (2, 1) moved down completes three reds in
 // row 0; the chips above fall into the gap and nothing else matches. The purple chip at (3, 1)
@@ -406,31 +407,19 @@ TEST_F(HeadlessMainTest, ManyBotRunsPrintOneSummary) {
 
 // --- the program itself
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs match3 with the arguments (shell words) and `input` on its standard input.
+// Runs match3 with the arguments (shell words) and `input` on its standard input, in a folder of
+// its own that is also its data home.
 ProgramRun RunMatch3(const std::string& arguments, const std::string& input) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) /
-                     ("quorvane-match3-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "in.txt") << input;
-    const std::string command = "cd '" + dir.string() + "' && QUORVANE_DATA_HOME='" + dir.string() + "' '" +
-                                QUORVANE_MATCH3_EXE + "' " + arguments + " <in.txt >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto read = [&](const char* name) {
-        std::ifstream in(dir / name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    run.out = read("out.txt");
-    run.err = read("err.txt");
+    Match3Call call;
+    call.dir = std::filesystem::path(::testing::TempDir()) /
+               ("quorvane-match3-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    call.arguments = arguments;
+    call.input = input;
+    call.environment["QUORVANE_DATA_HOME"] = call.dir.string();
+    const ProgramRun run = Testing::RunMatch3(call);
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(call.dir, ec);
     return run;
 }
 
