@@ -3,14 +3,13 @@
 #include "board/document/LevelDocument.h"
 #include "content/net/HttpRequest.h"
 #include "content/net/NetRequestLevelData.h"
+#include "content/net/NetworkActivity.h"
 #include "content/net/NetworkManager.h"
 #include "framework/Debug.h"
 #include "shell/DataManager.h"
 
 namespace Quorvane::LevelServerSource {
 namespace {
-
-int inFlight = 0;  // main thread only: requests start and end there
 
 void Refuse(int32_t gid, const std::string& problem, const DataManager::LevelDataHandler& handler) {
     Debug::LogError("Level " + std::to_string(gid) + " from the level server: " + problem);
@@ -48,23 +47,19 @@ std::string Use(const std::string& url) {
     if (!allowed.ok()) return allowed.message.empty() ? "the address cannot be used" : allowed.message;
     NetworkManager::settings().MapToolURL = url;
     DataManager::SetLevelSource([](int32_t gid, DataManager::LevelDataHandler handler) {
-        ++inFlight;
+        auto out = std::make_shared<NetworkActivity::Out>();
         NetRequestLevelData::Request(
             gid,
-            [gid, handler](std::shared_ptr<ResPacketLevelData> reply) {
-                --inFlight;
+            [gid, handler, out](std::shared_ptr<ResPacketLevelData> reply) {
+                out->End();
                 Deliver(gid, reply.get(), handler);
             },
-            [gid, handler](const std::string& message) {
-                --inFlight;
+            [gid, handler, out](const std::string& message) {
+                out->End();
                 Refuse(gid, message, handler);
             });
     });
     return {};
-}
-
-bool Waiting() {
-    return inFlight > 0;
 }
 
 }  // namespace Quorvane::LevelServerSource

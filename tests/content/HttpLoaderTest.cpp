@@ -264,5 +264,40 @@ TEST_F(HttpLoaderTest, ATimeOutAfterTheCallEndedChangesNothing) {
     EXPECT_TRUE(calls[0].complete);
 }
 
+TEST(HttpRequestTest, PlainHttpIsOnlyForLoopbackAddresses) {
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://cdn.example/x", true},   {"http://127.0.0.1:8080/x", true}, {"http://127.1.2.3/x", true},
+        {"http://localhost/x", true},      {"http://[::1]:80/x", true},       {"http://cdn.example/x", false},
+        {"http://127.0.0.1.evil/x", false}, {"ftp://127.0.0.1/x", false},     {"file:///etc/passwd", false},
+        {"not a url", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HttpRequest::CheckUrl(c.url).ok(), c.allowed) << c.url;
+}
+
+TEST(HttpRequestTest, ABodyIsTakenByteForByteUpToItsLimit) {
+    std::string bytes = "PK\x03\x04";
+    bytes += std::string("\0\xff\x80 zip", 8);
+    bytes += std::string(200, '\x7f');
+    auto server = LoopbackServer::Plain();
+    server->Reply("/pack", 200, bytes, "application/octet-stream");
+    server->Start();
+    for (const long long limit : {static_cast<long long>(bytes.size()), static_cast<long long>(bytes.size()) - 1}) {
+        HttpRequestSpec spec;
+        spec.url = server->url("/pack");
+        spec.maxBodyBytes = limit;
+        const HttpResponse response = HttpRequest(spec).GetResponse(10s);
+        if (limit == static_cast<long long>(bytes.size())) {
+            ASSERT_TRUE(response.ok()) << response.message;
+            EXPECT_EQ(response.body, bytes);
+        } else {
+            EXPECT_EQ(response.status, WebExceptionStatus::MessageLengthLimitExceeded) << response.message;
+            EXPECT_TRUE(response.body.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Quorvane::Testing

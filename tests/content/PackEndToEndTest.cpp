@@ -16,7 +16,7 @@
 #include "content/GameConfig.h"
 #include "content/packs/AssetBundleManager.h"
 #include "content/packs/PackArchive.h"
-#include "content/packs/PackDownload.h"
+#include "content/net/HttpManager.h"
 #include "content/packs/PackSettings.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/TableManager.h"
@@ -61,7 +61,7 @@ protected:
         TableManager::Release();
         GameConfig::httpURL.clear();
         AssetBundleLoaderBase::SetDecryptKey(AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);
-        PackDownload::SetCertificateAuthorityFile("");
+        HttpManager::Instance().SetTrustedCertificates("");
         server.reset();
         HeadlessTest::TearDown();
     }

@@ -13,7 +13,7 @@
 #include "PackServerFixture.h"
 #include "content/GameConfig.h"
 #include "content/packs/PackArchive.h"
-#include "content/packs/PackDownload.h"
+#include "content/net/HttpManager.h"
 #include "content/packs/PackIndex.h"
 #include "content/packs/StoredFile.h"
 #include "content/packs/TextAsset.h"
@@ -151,28 +151,32 @@ TEST_F(PackLoaderTest, AnIndexNamingAPathOutsideTheDeviceFolderTouchesNoFile) {
             << request.path;
 }
 
+const std::string kServerError = "ProtocolError :: the server answered with HTTP status 500";
+
 struct FaultCase {
     const char* file;
     PackFault fault;
-    const char* logged;    // start of the error line
-    const char* question;  // the question put to the player
+    std::string logged;    // start of the error line
+    std::string question;  // the question put to the player
 };
 
 TEST_F(PackLoaderTest, DamagedOrFailedRepliesAskThePlayerKeepWhatIsStoredAndAYesRetries) {
     const FaultCase cases[] = {
-        {"Android", {500}, "www json manifest assetbundle fail - error : HTTP 500", "Android fail : HTTP 500"},
+        {"Android", {500}, "www json manifest assetbundle fail - error : " + kServerError,
+         "Android fail : " + kServerError},
         {"Android", {200, 40}, "www manifest assetBundle is null - url : ", "www version assetBundle is null"},
         {"Android", {200, 0, true}, "www json manifest assetbundle fail - error : ", "Android fail : "},
-        {"jsontable", {500}, "www fail - error : HTTP 500", "jsontable fail : HTTP 500"},
+        {"jsontable", {500}, "www fail - error : " + kServerError, "jsontable fail : " + kServerError},
         {"jsontable", {200, 0, true}, "www fail - error : ", "jsontable fail : "},
         {"jsontable", {200, 100}, "www assetBundle is null - url : ", "www assetBundle is null\njsontable"},
         {"jsontable", {200, 0, false, true}, "www assetBundle is null - url : ", "www assetBundle is null\njsontable"},
-        {"jsontable.manifest", {500}, "wwwManifest fail - error : HTTP 500", "jsontable.manifest fail : HTTP 500"},
+        {"jsontable.manifest", {500}, "wwwManifest fail - error : " + kServerError,
+         "jsontable.manifest fail : " + kServerError},
         {"jsontable.manifest", {200, 60}, "wwwManifest fail - error : the manifest does not carry",
          "jsontable.manifest fail : the manifest does not carry"},
     };
     for (const FaultCase& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " -> " + c.logged);
+        SCOPED_TRACE(c.file + (" -> " + c.logged));
         fs::remove_all(deviceFolder());
         // an earlier version is stored; the server now has a new one of each pack
         Publish({{"extra", kExtra}, {"jsontable", kTables}});
@@ -186,7 +190,11 @@ TEST_F(PackLoaderTest, DamagedOrFailedRepliesAskThePlayerKeepWhatIsStoredAndAYes
         SetFault(c.file, c.fault);
         questions.clear();
         NewLoader();
+        const std::size_t first = fetched().size();
         EXPECT_FALSE(CheckAndDownload());
+        // a reply cut short is a receive failure, fetched again ten times before the player is asked
+        const std::vector<std::string> tried = FetchedSince(fetched(), first);
+        EXPECT_EQ(std::count(tried.begin(), tried.end(), c.file), c.fault.cut ? 11 : 1);
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0].rfind(c.question, 0), 0u) << questions[0];
         EXPECT_TRUE(Contains(errors(), c.logged)) << ::testing::PrintToString(errors());
@@ -223,7 +231,7 @@ TEST_F(PackLoaderTest, ANoEndsTheRunWithItsFailCallback) {
     EXPECT_TRUE(failed);
     EXPECT_FALSE(completed);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_NE(errors()[0].find("HTTP 500"), std::string::npos) << errors()[0];
+    EXPECT_NE(errors()[0].find("HTTP status 500"), std::string::npos) << errors()[0];
 }
 
 TEST_F(PackLoaderTest, PacksStoredWithAnotherKeyAreUnreadableAndFetchedAgain) {
@@ -303,7 +311,7 @@ TEST_F(PackLoaderTest, HttpsNeedsATrustedCertificateForTheHost) {
         auto https = LoopbackServer::Https(*c.certificate);
         https->ServeFolder("/", userDataDir() / "published");
         https->Start();
-        PackDownload::SetCertificateAuthorityFile(certs.caFile.string());
+        HttpManager::Instance().SetTrustedCertificates(certs.caFile.string());
         GameConfig::httpURL = https->url("/");
         fs::remove_all(deviceFolder());
         questions.clear();
@@ -317,21 +325,8 @@ TEST_F(PackLoaderTest, HttpsNeedsATrustedCertificateForTheHost) {
             Answer(false);
         }
         loader.reset();
-        PackDownload::SetCertificateAuthorityFile({});
+        HttpManager::Instance().SetTrustedCertificates({});
     }
-}
-
-TEST(PackDownloadTest, PlainHttpIsOnlyForLoopbackAddresses) {
-    const struct {
-        const char* url;
-        bool allowed;
-    } cases[] = {
-        {"https://cdn.example/x", true},   {"http://127.0.0.1:8080/x", true}, {"http://127.1.2.3/x", true},
-        {"http://localhost/x", true},      {"http://[::1]:80/x", true},       {"http://cdn.example/x", false},
-        {"http://127.0.0.1.evil/x", false}, {"ftp://127.0.0.1/x", false},     {"file:///etc/passwd", false},
-        {"not a url", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PackDownload::CheckURL(c.url).empty(), c.allowed) << c.url;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "content/GameConfig.h"
+#include "content/net/HttpLoader.h"
 #include "content/packs/PackPublisher.h"
 #include "content/packs/StoredFile.h"
 
@@ -22,6 +23,8 @@ void PackServerTest::SetUp() {
     });
     server->Start();
     GameConfig::httpURL = server->url("/");
+    // a reply cut short is fetched again at once rather than 200 ms later
+    HttpLoader::SetRetryPauseForTesting([](std::chrono::milliseconds) {});
     AssetBundleLoaderJsonData::SetDialog([this](const std::string& message, std::function<void(bool)> answer) {
         questions.push_back(message);
         answers_.push_back(std::move(answer));
@@ -32,6 +35,7 @@ void PackServerTest::TearDown() {
     loader.reset();
     server.reset();
     AssetBundleLoaderJsonData::SetDialog({});
+    HttpLoader::SetRetryPauseForTesting(nullptr);
     GameConfig::httpURL.clear();
     AssetBundleLoaderBase::SetDecryptKey(AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY);
     HeadlessTest::TearDown();

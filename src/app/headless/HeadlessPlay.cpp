@@ -14,6 +14,7 @@
 #include "board/BoardHandler.h"
 #include "board/document/BoardDataParser.h"
 #include "board/document/LevelProperty.h"
+#include "content/net/NetworkActivity.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -26,7 +27,6 @@
 #include "framework/SoundManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
-#include "shell/LevelServerSource.h"
 
 namespace Quorvane::App {
 namespace {
@@ -80,7 +80,8 @@ HeadlessPlay::~HeadlessPlay() {
 
 void HeadlessPlay::Frame() {
     Engine::RunFrame();
-    if (LevelServerSource::Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Headless frames outrun the network: while a request is out, each gives it a moment.
+    if (NetworkActivity::Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!movesAtGoals_) {
         const LevelProperty* level = IngameManager::levelProperty();
         if (level && !level->ClearConditionOrder().empty() && level->IsClearAllCondition())

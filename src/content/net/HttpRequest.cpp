@@ -63,8 +63,19 @@ bool IsLoopbackHost(std::string host) {
     return parts[0] == 127;
 }
 
+struct BodySink {
+    std::string* body;
+    long long limit;
+    bool tooBig = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t n, void* out) {
-    static_cast<std::string*>(out)->append(data, size * n);
+    auto* sink = static_cast<BodySink*>(out);
+    if (static_cast<long long>(sink->body->size() + size * n) > sink->limit) {
+        sink->tooBig = true;
+        return 0;  // ends the transfer
+    }
+    sink->body->append(data, size * n);
     return size * n;
 }
 
@@ -166,8 +177,9 @@ HttpResponse HttpRequest::GetResponse(std::chrono::milliseconds timeout, const s
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    BodySink sink{&response.body, spec_.maxBodyBytes};
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
 
     CURLM* multi = curl_multi_init();
     curl_multi_add_handle(multi, easy);
@@ -213,6 +225,9 @@ HttpResponse HttpRequest::GetResponse(std::chrono::milliseconds timeout, const s
     } else if (timedOut) {
         response = Failure(aborted_ ? WebExceptionStatus::RequestCanceled : WebExceptionStatus::Timeout,
                            "no reply within " + std::to_string(timeout.count()) + " ms");
+    } else if (sink.tooBig) {
+        response = Failure(WebExceptionStatus::MessageLengthLimitExceeded,
+                           "the reply is bigger than " + std::to_string(spec_.maxBodyBytes) + " bytes");
     } else if (code != CURLE_OK) {
         response = Failure(StatusOf(code), errorText[0] ? errorText : curl_easy_strerror(code));
     } else {

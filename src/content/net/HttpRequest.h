@@ -5,7 +5,8 @@
 // and nothing switches that off; `trustedCertificates` only chooses which authorities are
 // trusted (empty: the system's). No credentials of any kind are added. Plain HTTP is refused
 // unless the host is this machine (127.0.0.0/8, ::1, "localhost"); redirects may only lead
-// to HTTPS. "Expect: 100-continue" is never sent.
+// to HTTPS. "Expect: 100-continue" is never sent. A reply body is taken as raw bytes, up to
+// `maxBodyBytes`; a longer one ends the exchange as MessageLengthLimitExceeded.
 //
 // GetResponse blocks its thread until the reply is whole, the call fails, Abort is called
 // (from any thread) or the time-out passes. A reply with any HTTP status counts as a reply
@@ -22,11 +23,15 @@
 namespace Quorvane {
 
 struct HttpRequestSpec {
+    // No reply the game asks for comes near this (content packs are the biggest).
+    static constexpr long long DEFAULT_MAX_BODY_BYTES = 256LL << 20;
+
     std::string url;
     std::string method = "GET";  // "GET" or "POST"
     std::string body;            // sent with POST
     std::string contentType = "application/json";
     std::string trustedCertificates;  // a PEM file of authorities; empty: the system's
+    long long maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
 };
 
 struct HttpResponse {

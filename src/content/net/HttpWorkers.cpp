@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -75,9 +76,22 @@ private:
     bool stopping_ = false;
 };
 
+// The pool of this process. A child forked from it has none of its workers: the child starts a
+// pool of its own and leaves the parent's copy alone (its threads are not there to be joined).
+struct CurrentPool {
+    Pool* pool = new Pool;
+    ~CurrentPool() { delete pool; }
+};
+
+CurrentPool& current() {
+    static CurrentPool c;
+    return c;
+}
+
 Pool& pool() {
-    static Pool p;
-    return p;
+    static std::once_flag watchForks;
+    std::call_once(watchForks, [] { pthread_atfork(nullptr, nullptr, [] { current().pool = new Pool; }); });
+    return *current().pool;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ const char* ToString(WebExceptionStatus status) {
         case WebExceptionStatus::SecureChannelFailure: return "SecureChannelFailure";
         case WebExceptionStatus::Timeout: return "Timeout";
         case WebExceptionStatus::InsecureUrl: return "InsecureUrl";
+        case WebExceptionStatus::MessageLengthLimitExceeded: return "MessageLengthLimitExceeded";
         case WebExceptionStatus::UnknownError: return "UnknownError";
     }
     return "UnknownError";

@@ -17,6 +17,7 @@ enum class WebExceptionStatus : int32_t {
     SecureChannelFailure,
     Timeout,
     InsecureUrl,     // plain HTTP to another machine: only HTTPS leaves this one
+    MessageLengthLimitExceeded,  // the reply was bigger than the request allows
     UnknownError
 };
 

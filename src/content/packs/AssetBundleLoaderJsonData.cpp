@@ -1,12 +1,14 @@
 #include "content/packs/AssetBundleLoaderJsonData.h"
 
-#include "content/GameConfig.h"
-
+#include <mutex>
 #include <set>
+
+#include "content/GameConfig.h"
+#include "content/net/HttpManager.h"
+#include "content/net/NetworkActivity.h"
 
 #include "content/packs/AssetBundleUtility.h"
 #include "content/packs/PackArchive.h"
-#include "content/packs/PackDownload.h"
 #include "content/packs/PackIndex.h"
 #include "content/packs/PackManifest.h"
 #include "content/packs/StoredFile.h"
@@ -40,7 +42,55 @@ std::string Format(std::string pattern, const std::string& a, const std::string&
     return pattern;
 }
 
-bool Done(PackDownload* download) { return download->isDone(); }
+// One file of the server's pack folder fetched through the HTTP manager (HTTPS with verified
+// certificates, plain HTTP only to this machine, send and receive failures retried, the reply's
+// size capped), waited for by the loader's routines frame by frame. The manager's callbacks run
+// on its worker threads and only fill in the shared result; a fetch whose routine has gone ends
+// in the background within the manager's time-out.
+class Fetch {
+public:
+    explicit Fetch(std::string url) : url_(std::move(url)), result_(std::make_shared<Result>()) {
+        HttpCallbacks callbacks;
+        callbacks.onComplete = [result = result_](HttpLoader*, const std::string& bytes) {
+            result->Finish({}, bytes);
+        };
+        callbacks.onFail = [result = result_](HttpLoader*, const std::string& failure) {
+            // the manager's time-out reports an empty text
+            result->Finish(failure.empty() ? "no reply in time" : failure, {});
+        };
+        HttpManager::Instance().GetAsync(url_, 0, std::move(callbacks));
+    }
+
+    bool isDone() const { return result_->IsDone(); }
+    // Read these only once isDone().
+    const std::string& error() const { return result_->error; }
+    const std::string& bytes() const { return result_->bytes; }
+    const std::string& url() const { return url_; }
+
+private:
+    struct Result {
+        mutable std::mutex lock;
+        bool done = false;
+        std::string error, bytes;
+
+        void Finish(std::string failure, std::string body) {
+            std::lock_guard<std::mutex> guard(lock);
+            error = std::move(failure);
+            bytes = std::move(body);
+            done = true;
+        }
+        bool IsDone() const {
+            std::lock_guard<std::mutex> guard(lock);
+            return done;
+        }
+    };
+
+    std::string url_;
+    std::shared_ptr<Result> result_;
+    NetworkActivity::Out out_;  // until the routine has the answer or has gone
+};
+
+bool Done(const Fetch* fetch) { return fetch->isDone(); }
 
 }  // namespace
 
@@ -117,7 +167,7 @@ Routine AssetBundleLoaderJsonData::CheckVersionRoutine(AssetBundleLoaderJsonData
     self->_dicIndexHash.clear();
 
     const std::string url = self->_strBundleURL + self->_strPlatform;
-    std::unique_ptr<PackDownload> download = PackDownload::Start(url);
+    auto download = std::make_unique<Fetch>(url);
     co_await Until(std::bind(Done, download.get()));
     if (!download->error().empty()) {
         Debug::LogError("www json manifest assetbundle fail - error : " + download->error() + ", url : " + url);
@@ -188,7 +238,7 @@ Routine AssetBundleLoaderJsonData::DownloadRoutine(AssetBundleLoaderJsonData* se
         const std::filesystem::path folder = self->_strLocalPath;
 
         std::string url = self->_strBundleURL + name;
-        std::unique_ptr<PackDownload> download = PackDownload::Start(url);
+        auto download = std::make_unique<Fetch>(url);
         co_await Until(std::bind(Done, download.get()));
         if (!download->error().empty()) {
             Debug::LogError("www fail - error : " + download->error() + ", url : " + url);
@@ -214,7 +264,7 @@ Routine AssetBundleLoaderJsonData::DownloadRoutine(AssetBundleLoaderJsonData* se
         download.reset();
 
         url = self->_strBundleURL + name + AssetBundleUtility::MANIFEST_EXTENSION;
-        download = PackDownload::Start(url);
+        download = std::make_unique<Fetch>(url);
         co_await Until(std::bind(Done, download.get()));
         std::string error = download->error();
         if (error.empty() && AssetBundleUtility::GetAssetBundleHash(download->bytes()) != expected)

@@ -19,8 +19,6 @@
 
 namespace Quorvane {
 
-class PackDownload;
-
 class AssetBundleLoaderJsonData : public AssetBundleLoaderBase {
 public:
     // Shows a two-button question and hands the answer (true: yes) to the callback. The default

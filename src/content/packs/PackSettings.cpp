@@ -2,7 +2,8 @@
 
 #include "content/GameConfig.h"
 #include "content/packs/AssetBundleLoaderJsonData.h"
-#include "content/packs/PackDownload.h"
+#include "content/net/HttpManager.h"
+#include "content/net/HttpRequest.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"
 
@@ -15,10 +16,11 @@ std::string Apply(const std::string& contentServer) {
     // the loader adds "/<version>/..." itself
     while (url.ends_with('/')) url.pop_back();
     GameConfig::httpURL.clear();
-    PackDownload::SetCertificateAuthorityFile(PlayerPrefs::GetString(CONTENT_SERVER_CA_FILE));
+    HttpManager::Instance().SetTrustedCertificates(PlayerPrefs::GetString(CONTENT_SERVER_CA_FILE));
     if (url.empty()) return {};
 
-    std::string why = PackDownload::CheckURL(url);
+    const HttpResponse allowed = HttpRequest::CheckUrl(url);
+    std::string why = allowed.ok() ? std::string() : allowed.message;
     if (why.empty() &&
         !AssetBundleLoaderBase::SetDecryptKey(
             PlayerPrefs::GetString(CONTENT_PACK_KEY, AssetBundleLoaderBase::DEFAULT_DECRYPT_KEY)))

@@ -11,8 +11,10 @@
 //   PackSettings::Apply();          // start-up, before AssetBundleManager's update
 //
 // A content server given for one run (the command line's --content-server) wins over the stored
-// address. Applying sets GameConfig::httpURL, which stays empty without a content server. A certificate-authority file may be stored too ("ContentServerCAFile") for a content
-// server with a private authority; the system's authorities are used otherwise.
+// address. Applying sets GameConfig::httpURL, which stays empty without a content server. A
+// certificate-authority file may be stored too ("ContentServerCAFile") for a content server with
+// a private authority; the system's authorities are used otherwise. The packs are fetched through
+// HttpManager, which gets that file.
 #include <string>
 
 namespace Quorvane::PackSettings {
@@ -24,7 +26,7 @@ inline constexpr const char* CONTENT_SERVER_CA_FILE = "ContentServerCAFile";
 // The command line's content server; empty: the stored one.
 inline std::string contentServerForThisRun;
 
-// Hands the settings to the JSON-data loader and the pack downloads. Returns an empty text when
+// Hands the settings to the JSON-data loader and HttpManager. Returns an empty text when
 // they are in force, else why not (also logged as an error); a refused address (not https, or
 // plain http to a host that is not a loopback address) or key text leaves the content server off,
 // so the run keeps to the built-in tables, and the stored settings untouched.
