@@ -2,6 +2,12 @@
 // for every hint and after every turn, and up to 1001 times within one frame while shuffling, so it
 // must cost a few microseconds and allocate nothing but the list it returns; a shuffle that tries
 // all 1001 rearrangements must still fit in one 60 fps frame (16.7 ms).
+//
+// The boards (each benchmark's label names its own):
+//   full board     every one of the 12 x 9 cells holds a colour chip drawn from all six colours
+//                  (equal weights), without standing matches, as a level starts
+//   fruitless      free chips of four colours on every other cell, jailed chips of the two others
+//                  between them (see BM_Shuffle_1001FruitlessRearrangements)
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,7 +57,7 @@ public:
         PacketGameInfo info;
         info.move_cnt = 20;
         info.clear_condition = "BA.C1:10";
-        info.drop_data = "20,20,20,20,20,0,0,0";
+        info.drop_data = "20,20,20,20,20,20,0,0";  // all six colours
         std::string board;
         for (int x = 0; x < Board::width; ++x) {
             for (int r = 0; r < Board::height; ++r) {
@@ -80,9 +86,35 @@ private:
     Handle<GameObject> root_, hud_;
 };
 
+constexpr const char* kFullBoard = "full 12x9, 6 colours";
+constexpr const char* kFruitlessBoard = "12x9, 4 free colours, 2 jailed";
+
 // A full board of random colours, drawn without standing matches, as a level starts.
 HintScene FullColourBoard() {
     return HintScene([](int, int) { return std::string("TA:BA"); });
+}
+
+// How many of the six colours the board shows: the figures are for all six.
+int ColoursOn(BoardHandler& handler) {
+    bool seen[kColorChipCount] = {};
+    for (const Handle<Cell>& cell : handler.board.cells)
+        if (const Cell* live = cell.Get(); live && live->GetChip() && IsColorChip(live->GetChip()->type))
+            seen[ColorIndexOf(live->GetChip()->type)] = true;
+    int count = 0;
+    for (bool s : seen) count += s ? 1 : 0;
+    return count;
+}
+
+// Free chips of four colours on every other cell, jailed chips of the two other colours between
+// them: no line or square can ever mix the two sets and no free chip has a free neighbour to be
+// swapped with, so the board has no move however its free chips are arranged.
+HintScene FruitlessBoard() {
+    return HintScene([](int x, int r) {
+        static const char* const freeColours[] = {"TA:BA.C3", "TA:BA.C4", "TA:BA.C5", "TA:BA.C6"};
+        static const char* const jailedColours[] = {"TA:BA.C1:LA", "TA:BA.C2:LA"};
+        if ((x + r) % 2 == 0) return std::string(freeColours[(x + r / 2) % 4]);
+        return std::string(jailedColours[(x / 2 + r) % 2]);
+    });
 }
 
 void ReportAllocations(benchmark::State& state, long long before, long long iterations) {
@@ -103,6 +135,8 @@ void BM_FindSolutions_FullBoard(benchmark::State& state) {
     }
     ReportAllocations(state, before, iterations);
     state.counters["solutions"] = static_cast<double>(solutions.size());
+    state.counters["colours"] = ColoursOn(scene.handler());
+    state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_FindSolutions_FullBoard)->Unit(benchmark::kMicrosecond);
 
@@ -120,6 +154,7 @@ void BM_FindSolutions_FullBoard_NewList(benchmark::State& state) {
     }
     ReportAllocations(state, before, iterations);
     state.counters["solutions"] = static_cast<double>(found);
+    state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_FindSolutions_FullBoard_NewList)->Unit(benchmark::kMicrosecond);
 
@@ -138,8 +173,63 @@ void BM_FindSolutions_FullBoard_LiveTrialSwaps(benchmark::State& state) {
     }
     ReportAllocations(state, before, iterations);
     state.counters["solutions"] = static_cast<double>(solutions.size());
+    state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_FindSolutions_FullBoard_LiveTrialSwaps)->Unit(benchmark::kMicrosecond);
+
+// The quick "is any move left?" check on the same board: the shuffle's check asks only that. It
+// stops at the first move it finds and reads only the cells it has looked at.
+void BM_HasAnyMove_FullBoard(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    bool any = false;
+    for (auto _ : state) {
+        any = HasAnyMove(scene.handler());
+        benchmark::DoNotOptimize(any);
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+    state.counters["any_move"] = any ? 1 : 0;
+    state.SetLabel(kFullBoard);
+}
+BENCHMARK(BM_HasAnyMove_FullBoard)->Unit(benchmark::kNanosecond);
+
+// For scale: the same question through a copy of the whole board (the way the shuffle's
+// rearrangements are searched).
+void BM_HasAnyMove_FullBoard_BoardCopy(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    bool any = false;
+    for (auto _ : state) {
+        HintSearch::MoveSearch search;
+        any = search.Read(scene.handler()) && search.HasAnyMove();
+        benchmark::DoNotOptimize(any);
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+    state.counters["any_move"] = any ? 1 : 0;
+    state.SetLabel(kFullBoard);
+}
+BENCHMARK(BM_HasAnyMove_FullBoard_BoardCopy)->Unit(benchmark::kNanosecond);
+
+// The slowest answer: a board without a move, where every cell is read and every trial made.
+void BM_HasAnyMove_NoMoveLeft(benchmark::State& state) {
+    HintScene scene = FruitlessBoard();
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    bool any = true;
+    for (auto _ : state) {
+        any = HasAnyMove(scene.handler());
+        benchmark::DoNotOptimize(any);
+        ++iterations;
+    }
+    ReportAllocations(state, before, iterations);
+    state.counters["any_move"] = any ? 1 : 0;
+    state.SetLabel(kFruitlessBoard);
+}
+BENCHMARK(BM_HasAnyMove_NoMoveLeft)->Unit(benchmark::kNanosecond);
 
 // One live trial swap in the middle of the board.
 void BM_FindTheSolution_OneTrial(benchmark::State& state) {
@@ -157,21 +247,15 @@ void BM_FindTheSolution_OneTrial(benchmark::State& state) {
         ++iterations;
     }
     ReportAllocations(state, before, iterations);
+    state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_FindTheSolution_OneTrial)->Unit(benchmark::kNanosecond);
 
-// The shuffle that never finds a move: free chips of four colours on every other cell, jailed
-// chips of the two other colours between them. No line or square can ever mix the two sets and no
-// free chip has a free neighbour to be swapped with, so all 1001 rearrangements of the 54 free chips
+// The shuffle that never finds a move (FruitlessBoard): all 1001 rearrangements of the 54 free chips
 // are tried, each followed by a full search. One iteration is the frame on which a shuffle starts:
 // the check, the toast, the rearrangements, the chips put on their cells and the slide started.
 void BM_Shuffle_1001FruitlessRearrangements(benchmark::State& state) {
-    HintScene scene([](int x, int r) {
-        static const char* const freeColours[] = {"TA:BA.C3", "TA:BA.C4", "TA:BA.C5", "TA:BA.C6"};
-        static const char* const jailedColours[] = {"TA:BA.C1:LA", "TA:BA.C2:LA"};
-        if ((x + r) % 2 == 0) return std::string(freeColours[(x + r / 2) % 4]);
-        return std::string(jailedColours[(x / 2 + r) % 2]);
-    });
+    HintScene scene = FruitlessBoard();
     int movesAfter = 0;
     for (auto _ : state) {
         scene.root().StartRoutine(ShuffleRoutine(&scene.handler(), scene.hud()));
@@ -183,6 +267,7 @@ void BM_Shuffle_1001FruitlessRearrangements(benchmark::State& state) {
     state.counters["runs_that_found_a_move"] = movesAfter;
     state.counters["listed_chips"] =
         static_cast<double>(scene.handler().GetListCellIncludingOnlyColorChip().size());
+    state.SetLabel(kFruitlessBoard);
 }
 BENCHMARK(BM_Shuffle_1001FruitlessRearrangements)->Unit(benchmark::kMillisecond);
 
@@ -207,6 +292,7 @@ void BM_Shuffle_UpperBound_108Chips_FullSearches(benchmark::State& state) {
     }
     state.counters["solutions_per_search"] =
         static_cast<double>(found) / static_cast<double>(state.iterations()) / 1001.0;
+    state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_Shuffle_UpperBound_108Chips_FullSearches)->Unit(benchmark::kMillisecond);
 

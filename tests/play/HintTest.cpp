@@ -180,6 +180,47 @@ TEST_F(HintTest, TheQuickSearchAgreesWithTrialSwapsOnTheLiveBoard) {
     EXPECT_GT(boardsWithMoves, 30);
 }
 
+TEST_F(HintTest, TheQuickMoveCheckSaysWhetherTheSearchFindsAnything) {
+    // A table of random boards from full boards of six colours to sparse boards of holes, boxes
+    // and jails, some chips falling or popping: both answers come up often.
+    struct Mix {
+        const char* kinds;
+        int rounds;
+    };
+    const std::vector<Mix> mixes{
+        {"rygcbp", 150},                       // full boards of six colours
+        {"rygcb", 100},                        // five
+        {"rrrrggggbbbbyyRGXHWTM_.", 150},      // dense, every kind of cell
+        {"rgbcypRGBCYPXXXX____....", 200},     // sparse: jails, boxes, empty cells, holes
+        {"rgbcypRGBCYPXXXX____....WWT", 150},  // the same with rainbow yarns and toy balls
+        {"rgbcypXX..", 150},                   // colour chips between boxes and holes
+        {"rgbcypRGBCYPX_......", 300},         // a few chips among holes
+    };
+    Random random(1414);
+    int withMoves = 0, without = 0;
+    for (const Mix& mix : mixes) {
+        const std::string kinds = mix.kinds;
+        for (int round = 0; round < mix.rounds; ++round) {
+            std::vector<std::string> rows(Board::height, std::string(Board::width, '.'));
+            for (auto& row : rows)
+                for (char& c : row)
+                    c = kinds[static_cast<size_t>(random.Range(0, static_cast<int>(kinds.size())))];
+            handler().RemoveBoard();
+            Load(Picture(rows));
+            for (int i = 0; i < 4; ++i) {
+                if (Chip* chip = ChipAt(random.Range(0, Board::width), random.Range(0, Board::height))) {
+                    (i % 2 ? chip->isDropping : chip->isPopping) = true;
+                }
+            }
+            const bool found = !Find().empty();
+            ASSERT_EQ(HasAnyMove(handler()), found) << mix.kinds << " round " << round;
+            (found ? withMoves : without) += 1;
+        }
+    }
+    EXPECT_GT(withMoves, 200);
+    EXPECT_GT(without, 150) << withMoves;
+}
+
 TEST_F(HintTest, ABoardWhoseNeighbourMapsDisagreeIsSearchedOnTheLiveCells) {
     Load(Picture({"gWb", "rgr"}));
     // A rainbow yarn decides by its own neighbour map; forget the one below it.
@@ -188,6 +229,7 @@ TEST_F(HintTest, ABoardWhoseNeighbourMapsDisagreeIsSearchedOnTheLiveCells) {
     HintSearch::MoveSearch search;
     EXPECT_FALSE(search.Read(handler()));
     EXPECT_EQ(Find(), FindLive());
+    EXPECT_EQ(HasAnyMove(handler()), !FindLive().empty());
 }
 
 // --- the trial swap leaves the board as it was

@@ -28,6 +28,11 @@ class GameObject;
 std::vector<Solution> FindSolutions(BoardHandler& boardHandler);
 void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_);
 
+// Whether FindSolutions would find anything, for callers that want only the yes or no (the shuffle's
+// check): stops at the first move and reads only the cells it has looked at. The board is the same
+// afterwards; nothing is allocated.
+bool HasAnyMove(BoardHandler& boardHandler);
+
 // Tries one swap on the live board: skipped when either cell is missing, holds an obstacle in its
 // base slot or anything in its layered slot; otherwise the two chips trade places, each cell is
 // analysed with the other as the origin of its new chip, what is found is appended (A's, then B's)

@@ -6,38 +6,13 @@
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "board/elements/blocks/Block.h"
-#include "board/elements/chips/ColorChip.h"
-#include "board/elements/chips/SpecialChip.h"
-#include "board/elements/chips/ToyMouse.h"
 #include "board/rules/MatchAnalyzer.h"
 #include "engine/GameObject.h"
+#include "play/hint/CellReading.h"
 #include "play/hint/HintApi.h"
 
 namespace Quorvane {
 namespace {
-
-// The chip as the match analysis sees it. Colour chips that may match keep their type (8-13), so
-// two cells are partners exactly when their roles are equal colour values; the other values never
-// partner anything.
-constexpr uint8_t kNoRole = 0;    // no chip, or one that is falling, popping or a toy mouse
-constexpr uint8_t kRainbow = 32;  // fires when a straight neighbour holds only a colour chip
-constexpr uint8_t kToyBall = 33;  // fires when it has any neighbour
-constexpr uint8_t kFires = 34;    // any other special chip: always counts as a move
-constexpr uint8_t kInert = 35;    // a chip of another kind that is neither
-
-constexpr bool IsColorRole(uint8_t role) {
-    return role != kNoRole && role < kRainbow;
-}
-
-uint8_t RoleOf(const Chip& chip, bool& colorChip) {
-    colorChip = dynamic_cast<const ColorChip*>(&chip) != nullptr;
-    if (chip.isDropping || chip.isPopping) return kNoRole;
-    if (!colorChip && dynamic_cast<const ToyMouse*>(&chip)) return kNoRole;
-    if (IsColorChip(chip.type)) return static_cast<uint8_t>(chip.type);
-    if (chip.type == BoardIngredient::RainbowBall) return kRainbow;
-    if (chip.type == BoardIngredient::SpecialChip2x2) return kToyBall;
-    return dynamic_cast<const SpecialChip*>(&chip) ? kFires : kInert;
-}
 
 bool HoldsObstacle(const Cell& cell) {
     return dynamic_cast<const Block*>(cell.SlotBase.Get()) != nullptr;
@@ -174,34 +149,15 @@ bool MoveSearch::Read(const BoardHandler& boardHandler) {
 
     for (int32_t x = 0; x < Board::width; ++x) {
         for (int32_t y = 0; y < Board::height; ++y) {
-            const Cell* cell = boardHandler.board.CellAt(x, y);
-            if (!cell) continue;
-            // The live analysis walks from the cell's own position through its own analyser
-            // and board; the copy walks the cell map.
-            if (cell->pos.x != x || cell->pos.y != y) return false;
-            const MatchAnalyzer* analyzer = cell->matchAnalyzer.Get();
-            if (!analyzer || analyzer->cell.id() != cell->id()) return false;
-            if (cell->boardHandler.id() != boardHandler.id()) return false;
-
-            const int32_t p = Padded(x, y);
-            exists[static_cast<size_t>(p)] = 1;
-            const Element* base = cell->SlotBase.Get();
-            const Chip* chip = cell->chip.Get();
-            const bool covered = cell->SlotLayered.Get() != nullptr;
-            bool obstacle = false;
-            if (base != chip) {
-                // Only an obstacle may fill the base slot without being the chip.
-                if (chip || !dynamic_cast<const Block*>(base)) return false;
-                obstacle = true;
-            }
-            tryable[static_cast<size_t>(p)] = !obstacle && !covered;
-            if (chip) {
-                bool colorChip = false;
-                const uint8_t r = RoleOf(*chip, colorChip);
-                role[static_cast<size_t>(p)] = r;
-                onlyColor[static_cast<size_t>(p)] = colorChip && !covered;
-                if (r == kRainbow || r == kToyBall) specialNeighbourhoods = true;
-            }
+            CellReading cell;
+            if (!ReadCell(boardHandler, x, y, cell)) return false;
+            if (!cell.exists) continue;
+            const auto p = static_cast<size_t>(Padded(x, y));
+            exists[p] = 1;
+            tryable[p] = cell.tryable;
+            role[p] = cell.role;
+            onlyColor[p] = cell.onlyColor;
+            if (DecidesByNeighbourMap(cell.role)) specialNeighbourhoods = true;
         }
     }
 
@@ -224,20 +180,13 @@ bool MoveSearch::Read(const BoardHandler& boardHandler) {
     // analysed (its cell and the straight neighbours it can be swapped to) that map must agree
     // with the cell map.
     if (specialNeighbourhoods) {
-        const auto agrees = [&boardHandler](int32_t x, int32_t y) {
-            const Cell* cell = boardHandler.board.CellAt(x, y);
-            if (!cell) return true;
-            for (Side side : allSides) {
-                if ((*cell)[side] != boardHandler.GetNearCell(x, y, side)) return false;
-            }
-            return true;
-        };
         for (int32_t x = 0; x < Board::width; ++x) {
             for (int32_t y = 0; y < Board::height; ++y) {
-                const uint8_t r = role[static_cast<size_t>(Padded(x, y))];
-                if (r != kRainbow && r != kToyBall) continue;
-                if (!agrees(x, y) || !agrees(x + 1, y) || !agrees(x - 1, y) || !agrees(x, y + 1) ||
-                    !agrees(x, y - 1))
+                if (!DecidesByNeighbourMap(role[static_cast<size_t>(Padded(x, y))])) continue;
+                if (!NeighbourMapAgrees(boardHandler, x, y) || !NeighbourMapAgrees(boardHandler, x + 1, y) ||
+                    !NeighbourMapAgrees(boardHandler, x - 1, y) ||
+                    !NeighbourMapAgrees(boardHandler, x, y + 1) ||
+                    !NeighbourMapAgrees(boardHandler, x, y - 1))
                     return false;
             }
         }

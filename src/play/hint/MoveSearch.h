@@ -1,5 +1,5 @@
 #pragma once
-// The move search behind FindSolutions and the shuffle.
+// The move search behind FindSolutions and the shuffle (cells read as CellReading.h says).
 //
 // A trial swap on the live board costs two chip exchanges and two match analyses that walk cells
 // through handles; FindSolutions makes about 324 of them, the shuffle up to 1001 searches in one

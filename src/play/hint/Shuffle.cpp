@@ -35,15 +35,6 @@ constexpr int32_t kMaxIterator = 1000;  // the last attempt is number 1001
 constexpr float kToastSeconds = 1.0f;
 constexpr float kSettleSeconds = 0.5f;
 
-// Whether FindSolutions would find anything, without listing it all.
-bool HasAnyMove(BoardHandler& handler) {
-    HintSearch::MoveSearch search;
-    if (search.Read(handler)) return search.HasAnyMove();
-    std::vector<Solution> solutions;
-    HintSearch::FindSolutionsLive(handler, solutions);
-    return !solutions.empty();
-}
-
 void ShowToast(const Handle<GameObject>& toastParent) {
     GameObject* toast = SpawnStringIngameEffect::GetSpawnedObject(IngameEffectType::ToastMessageShuffle);
     if (!toast) return;
@@ -90,7 +81,6 @@ bool Rearrange(BoardHandler& handler, const std::vector<Cell*>& listTargetCell) 
     }
 
     // A board the copy cannot stand in for: the same draws on the live cells.
-    std::vector<Solution> solutions;
     for (int32_t iterator = 0; iterator <= kMaxIterator; ++iterator) {
         for (int i = 0; i < count; ++i) {
             Cell* cell = listTargetCell[static_cast<size_t>(i)];
@@ -99,9 +89,7 @@ bool Rearrange(BoardHandler& handler, const std::vector<Cell*>& listTargetCell) 
             cell->SetChip(partner->GetChip());
             partner->SetChip(former);
         }
-        solutions.clear();
-        HintSearch::FindSolutionsLive(handler, solutions);
-        if (!solutions.empty()) return true;
+        if (HasAnyMove(handler)) return true;
     }
     return false;
 }

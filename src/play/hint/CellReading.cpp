@@ -1,0 +1,73 @@
+#include "play/hint/CellReading.h"
+
+#include <typeinfo>
+
+#include "board/BoardHandler.h"
+#include "board/elements/Cell.h"
+#include "board/elements/blocks/Block.h"
+#include "board/elements/chips/ColorChip.h"
+#include "board/elements/chips/SpecialChip.h"
+#include "board/elements/chips/ToyMouse.h"
+#include "board/model/Side.h"
+#include "board/rules/MatchAnalyzer.h"
+
+namespace Quorvane::HintSearch {
+namespace {
+
+// Nearly every chip is a plain colour chip: its exact type answers without a cast.
+bool IsColorChipObject(const Chip& chip) {
+    return typeid(chip) == typeid(ColorChip) || dynamic_cast<const ColorChip*>(&chip) != nullptr;
+}
+
+uint8_t RoleOf(const Chip& chip, bool colorChip) {
+    if (chip.isDropping || chip.isPopping) return kNoRole;
+    if (!colorChip && dynamic_cast<const ToyMouse*>(&chip)) return kNoRole;
+    if (IsColorChip(chip.type)) return static_cast<uint8_t>(chip.type);
+    if (chip.type == BoardIngredient::RainbowBall) return kRainbow;
+    if (chip.type == BoardIngredient::SpecialChip2x2) return kToyBall;
+    return dynamic_cast<const SpecialChip*>(&chip) ? kFires : kInert;
+}
+
+}  // namespace
+
+bool ReadCell(const BoardHandler& boardHandler, int32_t x, int32_t y, CellReading& out) {
+    out = CellReading{};
+    const Cell* cell = boardHandler.board.CellAt(x, y);
+    if (!cell) return true;
+    // The live analysis walks from the cell's own position through its own analyser and board;
+    // the searches walk the cell map.
+    if (cell->pos.x != x || cell->pos.y != y) return false;
+    const MatchAnalyzer* analyzer = cell->matchAnalyzer.Get();
+    if (!analyzer || analyzer->cell.id() != cell->id()) return false;
+    if (cell->boardHandler.id() != boardHandler.id()) return false;
+
+    out.exists = true;
+    const Chip* chip = cell->chip.Get();
+    // A chip in its slot (the usual case) is one object under both handles.
+    const Element* base = cell->SlotBase.id() == cell->chip.id() ? chip : cell->SlotBase.Get();
+    const bool covered = !cell->SlotLayered.id().IsNull() && cell->SlotLayered.Get() != nullptr;
+    bool obstacle = false;
+    if (base != chip) {
+        // Only an obstacle may fill the base slot without being the chip.
+        if (chip || !dynamic_cast<const Block*>(base)) return false;
+        obstacle = true;
+    }
+    out.tryable = !obstacle && !covered;
+    if (chip) {
+        const bool colorChip = IsColorChipObject(*chip);
+        out.role = RoleOf(*chip, colorChip);
+        out.onlyColor = colorChip && !covered;
+    }
+    return true;
+}
+
+bool NeighbourMapAgrees(const BoardHandler& boardHandler, int32_t x, int32_t y) {
+    const Cell* cell = boardHandler.board.CellAt(x, y);
+    if (!cell) return true;
+    for (Side side : allSides) {
+        if ((*cell)[side] != boardHandler.GetNearCell(x, y, side)) return false;
+    }
+    return true;
+}
+
+}  // namespace Quorvane::HintSearch

@@ -1,0 +1,47 @@
+#pragma once
+// What the move searches read of one cell: whether it exists and may take part in a swap, and the
+// match role of its chip. Both the board copy (MoveSearch) and the quick move check read cells this
+// way, so they agree with each other and with the live trial swaps on every board they accept.
+#include <cstdint>
+
+namespace Quorvane {
+
+class BoardHandler;
+
+namespace HintSearch {
+
+// The chip as the match analysis sees it. Colour chips that may match keep their type (8-13), so
+// two cells are partners exactly when their roles are equal colour values; the other values never
+// partner anything.
+constexpr uint8_t kNoRole = 0;    // no chip, or one that is falling, popping or a toy mouse
+constexpr uint8_t kRainbow = 32;  // fires when a straight neighbour holds only a colour chip
+constexpr uint8_t kToyBall = 33;  // fires when it has any neighbour
+constexpr uint8_t kFires = 34;    // any other special chip: always counts as a move
+constexpr uint8_t kInert = 35;    // a chip of another kind that is neither
+
+constexpr bool IsColorRole(uint8_t role) {
+    return role != kNoRole && role < kRainbow;
+}
+// A rainbow yarn and a toy ball decide from their cell's neighbour map, not the cell map.
+constexpr bool DecidesByNeighbourMap(uint8_t role) {
+    return role == kRainbow || role == kToyBall;
+}
+
+struct CellReading {
+    bool exists = false;
+    bool tryable = false;    // exists, no obstacle, no cover
+    bool onlyColor = false;  // holds only a colour chip; travels with the chip in a swap
+    uint8_t role = kNoRole;  // travels with the chip in a swap
+};
+
+// Reads the cell under (x, y) (a hole or a position outside the grid reads as not existing).
+// False when the searches cannot stand in for the live analysis there: the cell's position,
+// analyser or board disagree with the cell map, or its base slot holds something that is neither
+// its chip nor an obstacle.
+bool ReadCell(const BoardHandler& boardHandler, int32_t x, int32_t y, CellReading& out);
+
+// Whether the neighbour map of the cell under (x, y) is the cell map's (true for a hole).
+bool NeighbourMapAgrees(const BoardHandler& boardHandler, int32_t x, int32_t y);
+
+}  // namespace HintSearch
+}  // namespace Quorvane
