@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../board/BoardFixture.h"
+#include "../../board/BoardFixture.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
