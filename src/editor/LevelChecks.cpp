@@ -57,15 +57,19 @@ void WarnAboutGoals(const LevelModel& model, std::vector<LevelIssue>& issues) {
 
 std::vector<LevelIssue> CheckLevel(const LevelModel& model) {
     std::vector<LevelIssue> issues;
-    const LevelDocumentResult read = ParseLevelDocument(model.Write());
-    if (!read) {
-        const LevelDocumentError& error = read.Error();
-        LevelIssue issue{LevelIssue::Severity::Error, error.ToString(), {}};
-        if (error.column >= 0 && error.row >= 0) issue.cells.push_back({error.column, error.row});
+    // Every fault the game's reader finds, not only the one it refuses the level with.
+    const LevelDocumentReview review = ReviewLevelDocument(model.Write());
+    auto fromReader = [&](LevelIssue::Severity severity, const LevelDocumentError& fault) {
+        LevelIssue issue{severity, fault.ToString(), {}};
+        if (fault.column >= 0 && fault.row >= 0) issue.cells.push_back({fault.column, fault.row});
         issues.push_back(std::move(issue));
-    }
+    };
+    for (const LevelDocumentError& error : review.errors) fromReader(LevelIssue::Severity::Error, error);
+    for (const LevelDocumentError& warning : review.warnings) fromReader(LevelIssue::Severity::Warning, warning);
+    const size_t unlisted = review.errorCount + review.warningCount - review.errors.size() - review.warnings.size();
+    if (unlisted > 0) Warn(issues, std::to_string(unlisted) + " more problems not listed");
     const auto unreadable = CellsWhere(model, [](const EditorCell& c) { return c.unreadable; });
-    if (!unreadable.empty() && read)
+    if (!unreadable.empty() && review.errorCount == 0)
         Warn(issues, "cells whose tokens the editor cannot show; painting them replaces the tokens", unreadable);
 
     WarnAboutGoals(model, issues);

@@ -1,7 +1,7 @@
 #pragma once
-// The checks the editor runs on every change. The error is the one the game's own reader refuses
-// the document with (a level with an error never starts); the warnings are levels the game plays
-// but a designer would not want: goals nothing counts down, toy mice with nowhere to go, more to
+// The checks the editor runs on every change. The errors and the first warnings are every fault the
+// game's own reader finds (a level with any error never starts; a warning is a lenient reading the
+// game accepts); the other warnings are levels the game plays but a designer would not want: goals nothing counts down, toy mice with nowhere to go, more to
 // collect than the board holds, a board nothing refills. Each names the cells it is about.
 #include <string>
 #include <vector>

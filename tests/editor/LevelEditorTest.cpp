@@ -198,6 +198,35 @@ TEST(LevelEditor, AnErrorNamesItsCellAndRefusesTheSaveLeavingTheFileAsItWas) {
     std::filesystem::remove(file);
 }
 
+TEST(LevelEditor, EveryFaultOfTheDocumentIsListedAtOnceEachWithItsCell) {
+    LevelEditor editor(TwoColumns());
+    // Two holes with a conveyor over one, a biscuit on the other and a cell moved off the board.
+    editor.Paint({1, 5}, {Brush::Layer::Cell, 0});
+    editor.Paint({1, 7}, {Brush::Layer::Cell, 0});
+    ASSERT_TRUE(editor.AddConveyor({{0, 5}, {1, 5}}));
+    ASSERT_TRUE(editor.AddBiscuits({{1, 7}}, true, 1));
+    ASSERT_TRUE(editor.AddMovers({{0, 2}}, 0, 12));
+
+    std::vector<std::pair<std::string, std::vector<DocPos>>> errors;
+    for (const LevelIssue& issue : editor.issues())
+        if (issue.severity == LevelIssue::Severity::Error) errors.push_back({issue.message, issue.cells});
+    ASSERT_EQ(errors.size(), 3u) << (errors.empty() ? "" : errors.front().first);
+    EXPECT_NE(errors[0].first.find("conveyor path 0"), std::string::npos) << errors[0].first;
+    EXPECT_EQ(errors[0].second, (std::vector<DocPos>{{0, 5}}));
+    EXPECT_NE(errors[1].first.find("moving cell 0"), std::string::npos) << errors[1].first;
+    EXPECT_EQ(errors[1].second, (std::vector<DocPos>{{0, 2}}));
+    EXPECT_NE(errors[2].first.find("biscuit 0"), std::string::npos) << errors[2].first;
+    EXPECT_EQ(errors[2].second, (std::vector<DocPos>{{1, 7}}));
+
+    // The reader's lenient readings show as warnings beside the editor's own.
+    editor.SetGoals({{"BA.C1", 5}, {"ZZ", 1}});
+    bool warned = false;
+    for (const LevelIssue& issue : editor.issues())
+        warned |= issue.severity == LevelIssue::Severity::Warning &&
+                  issue.message.find("unknown goal code \"ZZ\"") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
 TEST(LevelEditor, FieldsColumnsAndANewFileAreWrittenAsTheGameReadsThem) {
     const std::filesystem::path file = TempFile("new.json");
     std::filesystem::remove(file);

@@ -1,5 +1,6 @@
 #include "board/document/LevelDocument.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -69,29 +70,39 @@ std::optional<LevelDocumentError> CheckField(const nlohmann::json& document, con
 
 namespace {
 
-// Checks the fields of a parsed JSON value and maps them into `info`; false when it cannot.
-bool ReadJsonValue(const nlohmann::json& document, PacketGameInfo& info, DocumentProblems& problems) {
+// The keys whose JSON value was refused; the reading leaves them at their defaults and does not
+// read them again, so that a wrong type is not told a second time as a missing field.
+using RefusedKeys = std::vector<std::string>;
+
+bool IsRefused(const RefusedKeys& refused, const char* key) {
+    return std::find(refused.begin(), refused.end(), key) != refused.end();
+}
+
+// Checks the fields of a parsed JSON value and maps the ones that pass into `info`; false when the
+// value is no record at all.
+bool ReadJsonValue(const nlohmann::json& document, PacketGameInfo& info, RefusedKeys& refused,
+                   DocumentProblems& problems) {
     if (!document.is_object()) {
         problems.Report(
             {"document", "", -1, -1, -1, std::string("must be one JSON object, not ") + document.type_name()});
         return false;
     }
-    bool fieldsOk = true;
+    nlohmann::json fields = document;
     for (const FieldRule& rule : kFields) {
         if (auto error = CheckField(document, rule)) {
             problems.Report(std::move(*error));
-            fieldsOk = false;
+            refused.emplace_back(rule.key);
+            fields.erase(rule.key);
         }
     }
-    if (!fieldsOk) return false;
-    // Every present field has its type and range now, so the mapping cannot throw.
-    info = document.get<PacketGameInfo>();
+    // Every field left has its type and range now, so the mapping cannot throw.
+    info = fields.get<PacketGameInfo>();
     return true;
 }
 
 // Reads the JSON text into `info`, reporting what is wrong with the JSON and its fields; false when
 // there is no record to read further.
-bool ReadJson(std::string_view jsonText, PacketGameInfo& info, DocumentProblems& problems) {
+bool ReadJson(std::string_view jsonText, PacketGameInfo& info, RefusedKeys& refused, DocumentProblems& problems) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(jsonText.begin(), jsonText.end());
@@ -105,54 +116,78 @@ bool ReadJson(std::string_view jsonText, PacketGameInfo& info, DocumentProblems&
         problems.Report({"document", "", -1, -1, -1, std::string("could not be read: ") + e.what()});
         return false;
     }
-    return ReadJsonValue(document, info, problems);
+    return ReadJsonValue(document, info, refused, problems);
 }
+
+// Reads every field that was not refused already, then the rules between the fields that read well.
+ParsedLevelDocument ReadFields(const PacketGameInfo& info, const RefusedKeys& refused, DocumentProblems& problems) {
+    ParsedLevelDocument parsed;
+    parsed.info = info;
+    // Whether reading the field added no error (a refused field never reads well).
+    auto read = [&](const char* key, auto parse) {
+        if (IsRefused(refused, key)) return false;
+        const size_t before = problems.ErrorCount();
+        parse();
+        return problems.ErrorCount() == before;
+    };
+    read("move_cnt", [&] {
+        if (info.move_cnt < 1) {
+            problems.Report(FieldError("move_cnt", std::to_string(info.move_cnt) +
+                                                       " moves; a level needs at least 1 (missing counts as 0)"));
+        }
+    });
+    FieldsReadWell readWell;
+    readWell.drop = read("drop_data", [&] { parsed.drop = ParseDropData(info.drop_data, &problems); });
+    read("clear_condition", [&] { parsed.goals = ParseClearCondition(info.clear_condition, &problems); });
+    readWell.board = read("board_data", [&] { parsed.board = ParseBoardData(info.board_data, &problems); });
+    readWell.system = read("system_data", [&] { parsed.system = ParseSystemData(info.system_data, &problems); });
+    readWell.mission =
+        read("mission_data", [&] { parsed.biscuits = ParseMissionData(info.mission_data, &problems); });
+    CheckLevelDocument(parsed, problems, readWell);
+    parsed.warnings = problems.Warnings();
+    return parsed;
+}
+
+LevelDocumentResult Refused(const DocumentProblems& problems) { return *problems.First(); }
 
 }  // namespace
 
 ParsedLevelDocument ReadLevelDocument(const PacketGameInfo& info, DocumentProblems& problems) {
-    ParsedLevelDocument parsed;
-    parsed.info = info;
-    if (info.move_cnt < 1) {
-        problems.Report(FieldError("move_cnt", std::to_string(info.move_cnt) +
-                                                   " moves; a level needs at least 1 (missing counts as 0)"));
-    }
-    parsed.drop = ParseDropData(info.drop_data, &problems);
-    parsed.goals = ParseClearCondition(info.clear_condition, &problems);
-    parsed.board = ParseBoardData(info.board_data, &problems);
-    parsed.system = ParseSystemData(info.system_data, &problems);
-    parsed.biscuits = ParseMissionData(info.mission_data, &problems);
-    // The rules between the fields need fields that read well.
-    if (!problems.HasError()) CheckLevelDocument(parsed, problems);
-    parsed.warnings = problems.Warnings();
-    return parsed;
+    return ReadFields(info, {}, problems);
 }
 
 LevelDocumentResult ParseLevelDocument(std::string_view jsonText) {
     DocumentProblems problems;
     PacketGameInfo info;
-    if (!ReadJson(jsonText, info, problems)) return *problems.First();
-    return ParseLevelDocument(info);
+    RefusedKeys refused;
+    if (!ReadJson(jsonText, info, refused, problems)) return Refused(problems);
+    ParsedLevelDocument parsed = ReadFields(info, refused, problems);
+    if (problems.HasError()) return Refused(problems);
+    return parsed;
 }
 
 LevelDocumentResult ParseLevelDocumentJson(const nlohmann::json& document) {
     DocumentProblems problems;
     PacketGameInfo info;
-    if (!ReadJsonValue(document, info, problems)) return *problems.First();
-    return ParseLevelDocument(info);
+    RefusedKeys refused;
+    if (!ReadJsonValue(document, info, refused, problems)) return Refused(problems);
+    ParsedLevelDocument parsed = ReadFields(info, refused, problems);
+    if (problems.HasError()) return Refused(problems);
+    return parsed;
 }
 
 LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info) {
     DocumentProblems problems;
     ParsedLevelDocument parsed = ReadLevelDocument(info, problems);
-    if (problems.HasError()) return *problems.First();
+    if (problems.HasError()) return Refused(problems);
     return parsed;
 }
 
 LevelDocumentReview ReviewLevelDocument(std::string_view jsonText) {
     DocumentProblems problems;
     PacketGameInfo info;
-    if (ReadJson(jsonText, info, problems)) ReadLevelDocument(info, problems);
+    RefusedKeys refused;
+    if (ReadJson(jsonText, info, refused, problems)) ReadFields(info, refused, problems);
     return {problems.Errors(), problems.Warnings(), problems.ErrorCount(), problems.WarningCount()};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a whole level document, strictly: every field is checked before anything is built, and
-// a document with any fault is refused with one error that says where and what. A document that
+// a document with any fault is refused with its first error, which says where and what (the review
+// below lists every one). A document that
 // passes parses exactly as the game's lenient readers read it, so the board never starts half-built.
 //
 //   ParseLevelDocument(json text)       the built-in level files
@@ -73,7 +74,8 @@ LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info);
 ParsedLevelDocument ReadLevelDocument(const PacketGameInfo& info, DocumentProblems& problems);
 
 // Everything wrong with a document, for a level designer: every error (any one refuses the
-// document) and every warning, in the order met. `match3 --check-level` prints these.
+// document) and every warning, in the order met. A field of the wrong JSON type is told once and the
+// other fields are still read; a rule between fields is checked when the fields it needs read well. `match3 --check-level` prints these.
 struct LevelDocumentReview {
     std::vector<LevelDocumentError> errors;
     std::vector<LevelDocumentError> warnings;

@@ -55,13 +55,13 @@ void CheckConveyors(const ParsedLevelDocument& doc, DocumentProblems& problems) 
                 Report(
                     problems, "system_data", "conveyor path", k, paths[k].front().Cur(),
                     "tile " + std::to_string(j) + " at " + Describe(tile) + " is not on a cell of the board");
-                return;
+                break;
             }
             int32_t& mark = owner[tile.x][tile.y];
             if (mark >= 0) {
                 Report(problems, "system_data", "conveyor path", k, paths[k].front().Cur(),
                        "the tile at " + Describe(tile) + " is also on conveyor path " + std::to_string(mark));
-                return;
+                break;
             }
             mark = static_cast<int32_t>(k);
         }
@@ -76,8 +76,11 @@ Grid<int32_t> CheckRotations(const ParsedLevelDocument& doc, DocumentProblems& p
     for (size_t k = 0; k < squares.size(); ++k) {
         const RotationData& square = squares[k];
         const BoardPosition corner{square.x, square.y};
-        for (int64_t i = 0; i < square.size; ++i) {
-            for (int64_t d = 0; d < square.size; ++d) {
+        // A square that does not fit marks nothing, so the squares after it are judged on their own.
+        Grid<int32_t> marked = owner;
+        bool fits = true;
+        for (int64_t i = 0; i < square.size && fits; ++i) {
+            for (int64_t d = 0; d < square.size && fits; ++d) {
                 const WidePosition cell{int64_t{square.x} + i, int64_t{square.y} - d};
                 if (!cell.IsInside() || !doc.board.HasCell(cell.Narrow())) {
                     Report(problems, "system_data", "rotating square", k, corner,
@@ -85,18 +88,21 @@ Grid<int32_t> CheckRotations(const ParsedLevelDocument& doc, DocumentProblems& p
                                std::to_string(cell.x) + ", row " +
                                std::to_string(BoardSize::height - 1 - cell.y) +
                                ", and the board has none there");
-                    return owner;
+                    fits = false;
+                    break;
                 }
-                int32_t& mark = owner[cell.x][cell.y];
+                int32_t& mark = marked[cell.x][cell.y];
                 if (mark >= 0) {
                     Report(problems, "system_data", "rotating square", k, corner,
                            "overlaps rotating square " + std::to_string(mark) + " at " +
                                Describe(cell.Narrow()));
-                    return owner;
+                    fits = false;
+                    break;
                 }
                 mark = static_cast<int32_t>(k);
             }
         }
+        if (fits) owner = marked;
     }
     return owner;
 }
@@ -107,6 +113,9 @@ void CheckMovements(const ParsedLevelDocument& doc, const Grid<int32_t>& rotatin
     constexpr const char* kField = "system_data";
     constexpr const char* kKind = "moving cell";
 
+    // Each moving cell is judged on its own first; one that cannot move at all takes no place, so
+    // the cells after it are not blamed for it.
+    const size_t errorsBefore = problems.ErrorCount();
     Grid<int32_t> moverAt;
     for (auto& column : moverAt) column.fill(-1);
     std::vector<BoardPosition> from(movers.size());
@@ -116,18 +125,18 @@ void CheckMovements(const ParsedLevelDocument& doc, const Grid<int32_t>& rotatin
         const BoardPosition pos{m.x, m.y};
         if (!doc.board.HasCell(pos)) {
             Report(problems, kField, kKind, i, pos, "the board has no cell here to move");
-            return;
+            continue;
         }
         if (moverAt[pos.x][pos.y] >= 0) {
             Report(problems, kField, kKind, i, pos,
                    "the cell is already moving cell " + std::to_string(moverAt[pos.x][pos.y]));
-            return;
+            continue;
         }
         if (rotating[pos.x][pos.y] >= 0) {
             Report(problems, kField, kKind, i, pos,
                    "the cell is also in rotating square " + std::to_string(rotating[pos.x][pos.y]) +
                        "; a cell may rotate or move, not both");
-            return;
+            continue;
         }
         const BoardPosition step = SideOffset(m.direction);
         const WidePosition target{int64_t{m.x} + int64_t{m.distance} * step.x,
@@ -136,16 +145,19 @@ void CheckMovements(const ParsedLevelDocument& doc, const Grid<int32_t>& rotatin
             Report(problems, kField, kKind, i, pos,
                    "moving " + std::to_string(m.distance) + " towards " + std::string(ToString(m.direction)) +
                        " leaves the 12 x 9 board");
-            return;
+            continue;
         }
         moverAt[pos.x][pos.y] = static_cast<int32_t>(i);
         from[i] = pos;
         to[i] = target.Narrow();
     }
+    // How the cells move together is only worth telling once each of them can move.
+    if (problems.ErrorCount() != errorsBefore) return;
 
-    // The first move goes from -> to, the next one back, and so on. Errors are placed at the cell's
+    // The first move goes from -> to, the next one back, and so on; the way back is only looked at
+    // once the way out is sound. Each cell is blamed once per move. Errors are placed at the cell's
     // position in the document.
-    for (int phase = 0; phase < 2; ++phase) {
+    for (int phase = 0; phase < 2 && problems.ErrorCount() == errorsBefore; ++phase) {
         const auto& leave = phase == 0 ? from : to;
         const auto& arrive = phase == 0 ? to : from;
         const std::string which = phase == 0 ? "" : " on its way back";
@@ -153,29 +165,32 @@ void CheckMovements(const ParsedLevelDocument& doc, const Grid<int32_t>& rotatin
                                        ? "; list the leaving cell first"
                                        : "; on the way back the two swap roles, so no order is safe: keep "
                                          "moving cells off each other's positions";
+        std::vector<bool> blamed(movers.size(), false);
+        auto blame = [&](size_t k, std::string message) {
+            if (blamed[k]) return;
+            blamed[k] = true;
+            Report(problems, kField, kKind, k, from[k], std::move(message));
+        };
         for (size_t i = 0; i < movers.size(); ++i) {
             const BoardPosition target = arrive[i];
             if (phase == 0 && target != leave[i] && doc.board.HasCell(target) &&
                 moverAt[target.x][target.y] < 0) {
-                Report(problems, kField, kKind, i, from[i],
-                       "moves onto the cell at " + Describe(target) + ", which does not move");
-                return;
+                blame(i, "moves onto the cell at " + Describe(target) + ", which does not move");
+                continue;
             }
             for (size_t j = 0; j < movers.size(); ++j) {
                 if (j == i) continue;
                 if (j < i && arrive[j] == target) {
-                    Report(problems, kField, kKind, i, from[i],
-                           "moves" + which + " onto " + Describe(target) + " together with moving cell " +
-                               std::to_string(j));
-                    return;
+                    blame(i, "moves" + which + " onto " + Describe(target) + " together with moving cell " +
+                                 std::to_string(j));
+                    break;
                 }
                 // Cells move to their new places in list order: the later cell's departure would drop
                 // the earlier cell that has just been put there.
                 if (j > i && leave[j] == target) {
-                    Report(problems, kField, kKind, j, from[j],
-                           "leaves " + Describe(target) + which + " in the same move in which moving cell " +
-                               std::to_string(i) + ", listed before it, moves onto it" + advice);
-                    return;
+                    blame(j, "leaves " + Describe(target) + which + " in the same move in which moving cell " +
+                                 std::to_string(i) + ", listed before it, moves onto it" + advice);
+                    break;
                 }
             }
         }
@@ -188,7 +203,6 @@ void CheckBiscuits(const ParsedLevelDocument& doc, DocumentProblems& problems) {
         if (!doc.board.HasCell(pos)) {
             Report(problems, "mission_data", "biscuit", i, pos,
                    "the board has no cell here to put the biscuit on");
-            return;
         }
     }
 }
@@ -419,15 +433,21 @@ void CheckSlideCycles(const ParsedLevelDocument& doc, DocumentProblems& problems
 
 }  // namespace
 
-void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& problems) {
-    CheckWeights(document, problems);
-    CheckConveyors(document, problems);
-    const Grid<int32_t> rotating = CheckRotations(document, problems);
-    CheckMovements(document, rotating, problems);
-    CheckBiscuits(document, problems);
+void CheckLevelDocument(const ParsedLevelDocument& document, DocumentProblems& problems,
+                        const FieldsReadWell& readWell) {
+    if (readWell.drop && readWell.board) CheckWeights(document, problems);
+    if (!readWell.board) return;
+    const size_t errorsBefore = problems.ErrorCount();
+    if (readWell.system) {
+        CheckConveyors(document, problems);
+        const Grid<int32_t> rotating = CheckRotations(document, problems);
+        CheckMovements(document, rotating, problems);
+    }
+    if (readWell.mission) CheckBiscuits(document, problems);
     // The arrangements need decorations that fit the board.
-    if (!problems.HasError()) CheckDropCycles(document, problems);
-    if (!problems.HasError()) CheckSlideCycles(document, problems);
+    if (!readWell.system || problems.ErrorCount() != errorsBefore) return;
+    CheckDropCycles(document, problems);
+    if (problems.ErrorCount() == errorsBefore) CheckSlideCycles(document, problems);
 }
 
 }  // namespace Quorvane

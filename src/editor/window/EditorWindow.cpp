@@ -578,7 +578,7 @@ void EditorWindow::DrawChecks() {
     }
     if (HasError(editor_.issues())) {
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-        ImGui::TextWrapped("Saving, playing and estimating wait for the error to go.");
+        ImGui::TextWrapped("Saving, playing and estimating wait until no error is left.");
         ImGui::PopStyleColor();
     }
 }

@@ -2,6 +2,8 @@
 // game's values and reported as warnings; cells whose drop directions lead into each other are
 // refused, also when only the rotating squares bring them together.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,57 @@ TEST(LenientDocumentTest, TheReviewListsEveryErrorAndWarningInOrder) {
     EXPECT_EQ(review.errors[1].field, "board_data");
     EXPECT_EQ(review.errorCount, 2u);
     EXPECT_EQ(review.warningCount, 2u);
+}
+
+TEST(LenientDocumentTest, ADocumentWithAFaultInEveryFieldIsToldEveryFaultAtOnceAndRefusedWithTheFirst) {
+    // Holes at column 1, rows 2 and 4 of a clean board, so that the decorations can miss cells.
+    json document = WithTokens(PlainDocument(), {{1, 2, "O"}, {1, 4, "O"}});
+    document["move_cnt"] = "30";
+    document["drop_data"] = "20,x,20,20,20,0,0,0";
+    document["clear_condition"] = "BA.C1:5-nonsense";
+    document["system_data"] = "B=0.4:RR-0.2:RR^R=1.1:0:2^M=0.0:0:12";
+    document["mission_data"] = "C=1.4:1:1";
+    const LevelDocumentReview review = ReviewLevelDocument(document.dump());
+
+    const std::vector<std::string> expected = {
+        // A wrong type is told once, not again as a missing move count.
+        "move_cnt: must be a number, not string",
+        "clear_condition goal 1: \"nonsense\" is not CODE:COUNT",
+        // Each decoration is blamed for itself, not only the first one that misses a cell.
+        "system_data conveyor path 0 (column 0, row 4): tile 1 at column 1, row 4 is not on a cell of the board",
+        "system_data conveyor path 1 (column 0, row 2): tile 1 at column 1, row 2 is not on a cell of the board",
+        "system_data rotating square 0 (column 1, row 1): the square of size 2 needs a cell at column 1, row 2, and "
+        "the board has none there",
+        "system_data moving cell 0 (column 0, row 0): moving 12 towards Right leaves the 12 x 9 board",
+        "mission_data biscuit 0 (column 1, row 4): the board has no cell here to put the biscuit on",
+    };
+    std::vector<std::string> told;
+    for (const LevelDocumentError& error : review.errors) told.push_back(error.ToString());
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(review.errorCount, expected.size());
+    told.clear();
+    for (const LevelDocumentError& warning : review.warnings) told.push_back(warning.ToString());
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "drop_data item 1: yellow weight \"x\" is not a number; read as 0",
+                        "clear_condition goal 1: unknown goal code \"nonsense\"; read as None, a goal nothing "
+                        "counts down, so the level cannot be cleared",
+                    }));
+
+    // Any one of them refuses the level, with the first.
+    const LevelDocumentResult result = ParseLevelDocument(document.dump());
+    ASSERT_FALSE(result.IsOk());
+    EXPECT_EQ(result.Error().ToString(), expected.front());
+    const auto refusal = LevelProperty::Validate(document.dump());
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->ToString(), expected.front());
+
+    // A fault in the board leaves the decorations on it untold: they would only repeat it.
+    document["board_data"] = WithTokens(PlainDocument(), {{1, 2, "O"}, {1, 4, "TA:BA.C9"}})["board_data"];
+    const LevelDocumentReview onBrokenBoard = ReviewLevelDocument(document.dump());
+    told.clear();
+    for (const LevelDocumentError& error : onBrokenBoard.errors) told.push_back(error.ToString());
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NE(told[2].find("board_data token 13 (column 1, row 4): colour \"9\""), std::string::npos) << told[2];
 }
 
 struct CycleCase {
