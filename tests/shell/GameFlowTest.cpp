@@ -48,7 +48,7 @@ TEST_F(GameFlowTest, FreshStartStoresANewRecordAndInvitesThePlayerToLevelOne) {
 
     const json lobby = run.LastState()["lobby"];
     EXPECT_EQ(lobby["coins"], 30);
-    EXPECT_EQ(lobby["play"], (json{{"shown", true}, {"label", "1"}}));
+    EXPECT_EQ(lobby["play"], (json{{"shown", true}, {"label", "1"}, {"caption", "Level "}}));
     EXPECT_EQ(lobby["build"]["shown"], false);
     EXPECT_EQ(lobby["guidePlay"]["shown"], true);
     EXPECT_EQ(lobby["guidePlay"]["texts"][0], "Play the Level to Earn Coins");
@@ -112,7 +112,7 @@ TEST_F(GameFlowTest, ClearingTheLastLevelPaysButKeepsItTheNextOne) {
     const auto run = Play(std::string(kToLobby) + kWinNextLevel);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(StoredRecord(), Record(45, 90, 1));
-    EXPECT_EQ(run.LastState()["lobby"]["play"], (json{{"shown", true}, {"label", "45"}}));
+    EXPECT_EQ(run.LastState()["lobby"]["play"], (json{{"shown", true}, {"label", "45"}, {"caption", "Level "}}));
 }
 
 TEST_F(GameFlowTest, ALostOrAbandonedLevelOnlyChangesTheMusic) {

@@ -109,6 +109,8 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         LevelStage stage;
         HeadlessPlay play(input, stage, trace);
         play.SetBotSeed(settings.seed);
+        // Without a script nobody answers a question (the content server's retry): it is declined.
+        play.SetUnattended(!script);
         play.SetStateFields([](Trace::Record& record) {
             // Outside the level scene the level's fields describe no board the player sees.
             const Scene* active = SceneManager::GetActiveScene();

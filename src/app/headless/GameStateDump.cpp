@@ -37,7 +37,11 @@ Trace::Record LobbyRecord(const Lobby& lobby) {
     const LobbyGirlList* girls = bottom ? bottom->girls.Get() : nullptr;
     Trace::Record record;
     record["coins"] = coins ? coins->ShownValue() : 0;
-    record["play"] = {{"shown", play && play->IsShown()}, {"label", play ? play->Label() : ""}};
+    const GameObject* caption = play ? play->gameObject()->Find("Caption") : nullptr;
+    const LocalizationText* captionText = caption ? caption->GetComponent<LocalizationText>() : nullptr;
+    record["play"] = {{"shown", play && play->IsShown()},
+                      {"label", play ? play->Label() : ""},
+                      {"caption", captionText ? captionText->GetText() : ""}};
     record["build"] = {{"shown", build && build->IsShown()}};
     record["guidePlay"] = TooltipRecord(bottom ? bottom->guidePlay.Get() : nullptr);
     record["talk"] = TooltipRecord(bottom ? bottom->talk.Get() : nullptr);

@@ -82,6 +82,7 @@ void HeadlessPlay::Frame() {
     Engine::RunFrame();
     // Headless frames outrun the network: while a request is out, each gives it a moment.
     if (NetworkActivity::Waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (unattended_) DeclineQuestions();
     if (!movesAtGoals_) {
         const LevelProperty* level = IngameManager::levelProperty();
         if (level && !level->ClearConditionOrder().empty() && level->IsClearAllCondition())
@@ -93,6 +94,7 @@ bool HeadlessPlay::WaitStable() {
     double still = 0;
     double waited = 0;
     for (;;) {
+        DeclineQuestions();
         Frame();
         waited += Time::deltaTime();
         const BoardHandler* board = IngameManager::boardHandler();
@@ -142,9 +144,29 @@ bool HeadlessPlay::WaitScene(const std::string& scene) {
         const Scene* active = SceneManager::GetActiveScene();
         if (active && active->name() == scene) return true;
         if (waited >= kStableLimitSeconds - kTimeSlack) return false;
+        DeclineQuestions();
         Frame();
         waited += Time::deltaTime();
     }
+}
+
+bool HeadlessPlay::AnswerQuestion(const std::string& button) {
+    if (backend_.messageBoxes().empty()) return false;
+    const MessageBoxRequest& open = backend_.messageBoxes().front();
+    auto sameLabel = [&button](const std::string& label) {
+        return std::equal(button.begin(), button.end(), label.begin(), label.end(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    const bool yes = sameLabel(open.yes);
+    if (!yes && !sameLabel(open.no)) return false;
+    trace_.Write("question", {{"message", open.message}, {"answer", yes ? open.yes : open.no}});
+    return backend_.AnswerMessageBox(yes);
+}
+
+void HeadlessPlay::DeclineQuestions() {
+    // an answer may ask the next question at once (a retry that fails again)
+    for (int asked = 0; asked < 100 && !backend_.messageBoxes().empty(); ++asked)
+        AnswerQuestion(backend_.messageBoxes().front().no);
 }
 
 bool HeadlessPlay::Press(const std::string& name) {
@@ -217,6 +239,14 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
             Tap(At(c.x1, c.y1));
             return std::nullopt;
         case Kind::Press: {
+            if (!backend_.messageBoxes().empty()) {
+                const MessageBoxRequest open = backend_.messageBoxes().front();
+                if (!AnswerQuestion(c.target))
+                    return ScriptError{c.line, "the question \"" + open.message + "\" is open: press " + open.yes +
+                                                   " or " + open.no};
+                Frame();
+                return std::nullopt;
+            }
             const std::optional<ButtonTarget> button = FindButton(c.target);
             if (!button) return ScriptError{c.line, "no button " + c.target + " to press"};
             TapScreen(button->screen);

@@ -90,6 +90,18 @@ public:
     // Frames until `scene` is the active scene; false after kStableLimitSeconds of game time.
     bool WaitScene(const std::string& scene);
 
+    // --- questions: the message boxes a window would show (the content server's "Retry" or
+    // "Cancel"). An open question is in front of everything, so `press` of one of its buttons
+    // answers it and `press` of anything else is refused. A question nobody is going to answer is
+    // declined (its "no" button), as an unattended start must: in an unattended run (no script) at
+    // once, and in a script while it waits for a scene or a still board. Each answer is a
+    // `question` record of the trace.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    // Answers the oldest open question with its button of that label (case aside); false when no
+    // question is open or it has no such button.
+    bool AnswerQuestion(const std::string& button);
+    void DeclineQuestions();
+
     // --- records
     static ScriptError NoLevel(const ScriptCommand& command);
     void WriteState();
@@ -115,6 +127,7 @@ private:
     uint64_t popupListener_ = 0;
     int64_t originFrame_ = 0;
     std::optional<int32_t> movesAtGoals_;
+    bool unattended_ = false;
 };
 
 }  // namespace Quorvane::App

@@ -9,14 +9,17 @@
 //   tap X Y             touch begins and ends on the cell
 //   press PATH|NAME     touch down and up on the button at PATH (object names from the scene
 //                       root, separated by '/'), the topmost active one of that path; a NAME
-//                       without '/' is the button object's own name, in any case ("btnPlay")
+//                       without '/' is the button object's own name, in any case ("btnPlay");
+//                       while a question is open (a message box such as the content server's
+//                       retry) only its buttons can be pressed, by label ("press Retry")
 //   dump                write a state record to the trace
 //   cheat TEXT          types TEXT (the rest of the line) into the debug overlay's cheat field
 //                       and runs it; a "cheat" record with the overlay's result text goes to
 //                       the trace
 //   seed N              the run's random seed when the command line names none; only before
 //                       every other command
-//   scene NAME          frames pass until NAME is the active scene (at most 120 s of game time)
+//   scene NAME          frames pass until NAME is the active scene (at most 120 s of game time);
+//                       `scene` and `stable` decline an open question, as no player answers it
 //   bot random|greedy|smart the bot plays the running level until it waits at one of its ends
 //   kill                the process ends at once, as if it were killed (persistence tests)
 //   end                 stop
