@@ -53,15 +53,47 @@ void PlayRecorder::Emit(int64_t start, int64_t length, const std::string& comman
 void PlayRecorder::OnAction(const PlayerAction& action) {
     const int64_t frame = Frame();
     switch (action.kind) {
+        case PlayerAction::Kind::Select:
+            // Kept until an action shows whether the replay needs it: a selection dropped unused
+            // changes nothing, and one taken again moves on from wherever it was.
+            selection_ = Selection{action.first, frame};
+            return;
+        case PlayerAction::Kind::Deselect:
+            selection_.reset();
+            return;
         case PlayerAction::Kind::Swap:
-            // down on the first cell, the drag onto the second (taken here), up
-            Emit(frame - 1, 3, "swap " + Cell(action.first) + " " + Cell(action.second) + "\n");
+            if (SelectedOn(action.first, frame - 1)) {
+                // down on the first cell (selecting it), the drag onto the second (taken here), up
+                Emit(frame - 1, 3, "swap " + Cell(action.first) + " " + Cell(action.second) + "\n");
+            } else {
+                // Selected earlier (the chip there may have burst and been replaced meanwhile, or
+                // the finger waited on a busy cell): the selection on its own frame, then the touch
+                // that made the swap.
+                EmitSelection(action.first);
+                Emit(frame, 2, "tap " + Cell(action.second) + "\n");
+            }
             break;
         case PlayerAction::Kind::Fire:
             // a tap that selects the firework, then the down of the second (taken here) and its up
-            Emit(frame - 2, 4, "tap " + Cell(action.first) + "\ntap " + Cell(action.first) + "\n");
+            if (SelectedOn(action.first, frame - 2)) {
+                Emit(frame - 2, 4, "tap " + Cell(action.first) + "\ntap " + Cell(action.first) + "\n");
+            } else {
+                EmitSelection(action.first);
+                Emit(frame, 2, "tap " + Cell(action.first) + "\n");
+            }
             break;
     }
+    selection_.reset();
+}
+
+bool PlayRecorder::SelectedOn(BoardPosition cell, int64_t frame) const {
+    return !selection_ || (selection_->cell == cell && selection_->frame == frame);
+}
+
+void PlayRecorder::EmitSelection(BoardPosition cell) {
+    // the down selects, the up does nothing
+    const int64_t frame = selection_ && selection_->cell == cell ? selection_->frame : Frame() - 2;
+    Emit(frame, 2, "tap " + Cell(cell) + "\n");
 }
 
 void PlayRecorder::OnClick(Button& button) {

@@ -8,13 +8,17 @@
 // on: every swap, toy-ball roll and firework the swap control accepted and every button click.
 // Each becomes the script gesture that makes the game take the same action on the same frame (a
 // swap's drag reaches its second cell on the gesture's second frame, a firework fires on the down
-// of its second tap, a click happens on the up), with `frames` filling the time between. Touches
-// the game did not act on (a press on a busy cell, a tap that only selects) leave nothing. The run
+// of its second tap, a click happens on the up), with `frames` filling the time between. A cell
+// selected well before its action (a click-then-click, or a chip selected and burst before the
+// second touch came) is tapped on the frame the game selected it. Touches the game did not act on
+// (a press on a busy cell, a selection dropped unused) leave nothing. The run
 // must use a fixed frame time (FixedStepBackend in the window): the replay's frames are 1/60 s.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "board/model/BoardPosition.h"
 #include "platform/Math.h"
 
 namespace Quorvane {
@@ -47,6 +51,11 @@ public:
 
 private:
     void OnAction(const PlayerAction& action);
+    // Whether the action's first cell was selected on `frame` (or no selection was heard, as from
+    // a game that does not tell it): then the action's own gesture makes the selection.
+    bool SelectedOn(BoardPosition cell, int64_t frame) const;
+    // A tap on the frame the game selected `cell`.
+    void EmitSelection(BoardPosition cell);
     void OnClick(Button& button);
     int64_t Frame() const;
     // Appends `command`, a gesture of `length` frames that must start on frame `start`.
@@ -59,6 +68,11 @@ private:
     int64_t next_ = 1;  // the frame the next command of the replay starts on
     int late_ = 0;
     std::string body_;
+    struct Selection {
+        BoardPosition cell;
+        int64_t frame = 0;
+    };
+    std::optional<Selection> selection_;  // the cell the game holds selected, since its frame
 };
 
 }  // namespace Quorvane::App

@@ -30,6 +30,10 @@ void Report(PlayerAction::Kind kind, const Cell& first, const Cell& second) {
     if (ControlManager::onAction) ControlManager::onAction(PlayerAction{kind, first.pos, second.pos});
 }
 
+void ReportDeselect() {
+    if (ControlManager::onAction) ControlManager::onAction(PlayerAction{PlayerAction::Kind::Deselect, {}, {}});
+}
+
 void EndTurn() {
     if (IngameManager* manager = IngameManager::Existing()) manager->TrunEnd();
 }
@@ -83,6 +87,7 @@ void ControlManager::TouchBegin(GameObject* pressedObj) {
         // A cell without a chip cannot be selected.
         if (cell->GetChip()) {
             pressed1stCell = cell;
+            Report(PlayerAction::Kind::Select, *cell, *cell);
             ShowChipSelector(*cell);
         }
         return;
@@ -102,6 +107,7 @@ void ControlManager::TouchDrag(GameObject* pressedObj) {
 }
 
 void ControlManager::TouchOff() {
+    if (pressed1stCell) ReportDeselect();
     pressed1stCell.Reset();
     pressed2ndCell.Reset();
     if (const BoardHandler* handler = IngameManager::boardHandler())
@@ -149,6 +155,7 @@ void ControlManager::CheckToSwap() {
         // The selection moves on (or is dropped, on a cell without a chip).
         pressed1stCell.Reset();
         TouchBegin(second->gameObject());
+        if (!pressed1stCell) ReportDeselect();
         pressed2ndCell.Reset();
     }
 }

@@ -21,9 +21,10 @@
 namespace Quorvane {
 
 // An action the swap control took from the player's touches: a swap (or a toy ball's roll) from
-// the selected cell onto `second`, or a firework on `first` fired by a second tap.
+// the selected cell onto `second`, or a firework on `first` fired by a second tap. The selection
+// the actions start from is told too: `first` selected, or the selection dropped.
 struct PlayerAction {
-    enum class Kind { Swap, Fire };
+    enum class Kind { Swap, Fire, Select, Deselect };
     Kind kind = Kind::Swap;
     BoardPosition first;
     BoardPosition second;

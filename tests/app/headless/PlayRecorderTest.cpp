@@ -21,6 +21,7 @@
 #include "engine/Ui.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
+#include "play/level/ControlManager.h"
 #include "play/level/PopupOutOfMoves.h"
 
 namespace Quorvane::App {
@@ -133,9 +134,11 @@ TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace)
         Engine::Shutdown();
     }
 
-    // Four swaps (two swapped back and the roll), the firework's two taps and the press.
-    for (const char* expected : {"seed 41\n", "swap 3 3 4 3\n", "swap 0 3 0 2\n", "tap 1 1\ntap 1 1\n",
-                                 "swap 2 0 3 0\n", "press "})
+    // Four swaps (two swapped back and the roll), the firework's two taps and the press. Each
+    // selection is tapped on the frame the game took it, and each action on its own frame: the
+    // held and slow drags become a tap on the first cell and, later, one on the second.
+    for (const char* expected : {"seed 41\n", "tap 3 3\nframes 24\ntap 4 3\n", "tap 0 3\nframes 9\ntap 0 2\n",
+                                 "tap 1 1\nframes 42\ntap 1 1\n", "tap 2 0\nframes 2\ntap 3 0\n", "press "})
         EXPECT_NE(recording.find(expected), std::string::npos) << expected << " in\n" << recording;
 
     ScriptParseResult parsed = ParseScript(recording);
@@ -150,6 +153,79 @@ TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace)
     EXPECT_EQ(report.exitStatus, 0) << report.error;
     EXPECT_EQ(report.outcome, RunOutcome::Failed);
     EXPECT_EQ(replayed.str(), played.str()) << recording;
+}
+
+// A top row that nothing refills: red chips at (0, 3) and (1, 3), and the blue between them and
+// the red below it swapped make three.
+PacketGameInfo TopRowLevel() {
+    PacketGameInfo info;
+    info.gid = 4;
+    info.move_cnt = 5;
+    info.powerup = 100;
+    info.clear_condition = "BA.C1:30";
+    info.drop_data = "20,20,20,20,20,20,0,0";
+    info.board_data = BoardTesting::Picture({"rrbyc", "gbrcy", "bcygr", "cygrb"});
+    return info;
+}
+
+TEST_F(PlayRecorderTest, AChipSelectedAndBurstBeforeItsSwapWasTakenReplaysAsPlayed) {
+    std::ostringstream played;
+    std::string recording;
+    {
+        auto owned = std::make_unique<HeadlessBackend>();
+        HeadlessBackend& backend = *owned;
+        EngineSettings settings;
+        settings.seed = kSeed;
+        Engine::Start(std::move(owned), settings);
+        FrameworkHooks::Install();
+        {
+            LevelSession session(TopRowLevel());
+            Trace trace(&played);
+            PlayRecorder recorder(kSeed, "top-row.json");
+            recorder.Begin();
+            HeadlessPlay play(backend, session.levelStage(), trace);
+            play.SetLevel(TopRowLevel());
+            session.Start();
+            Hand hand{backend, play};
+            ASSERT_TRUE(play.WaitStable());
+
+            // The blue dragged down: the three reds will burst once the chips have traded places.
+            hand.Down(Hand::At(2, 3), 0);
+            hand.Move(Hand::At(2, 2), 0);
+            hand.Up(Hand::At(2, 2), 1);
+            // Meanwhile the red at (0, 3) is clicked, and the game selects it.
+            hand.Click(Hand::At(0, 3), 1, 0);
+            const ControlManager* control = ControlManager::Existing();
+            ASSERT_TRUE(control && control->pressed1stCell);
+            ASSERT_TRUE(play.WaitStable());
+            // It has burst, and nothing fills its cell; the selection stays on the empty cell.
+            const Cell* selected = control->pressed1stCell.Get();
+            ASSERT_TRUE(selected);
+            EXPECT_EQ(selected->GetChip(), nullptr);
+            // The green below is clicked: the game swaps it with the empty cell (and back).
+            hand.Click(Hand::At(0, 2), 1, 0);
+            ASSERT_TRUE(play.WaitStable());
+            play.WriteEnd();
+            recording = recorder.Text();
+        }
+        Engine::Shutdown();
+    }
+    // The empty cell cannot be selected by a touch at the swap; the recording selects it when the
+    // game did, while its chip was still there.
+    EXPECT_NE(recording.find("swap 2 3 2 2\nframes 1\ntap 0 3\n"), std::string::npos) << recording;
+
+    ScriptParseResult parsed = ParseScript(recording);
+    ASSERT_TRUE(parsed.script) << parsed.error->ToString();
+    std::ostringstream replayed;
+    HeadlessRunSettings settings;
+    settings.level = TopRowLevel();
+    settings.seed = *parsed.script->Seed();
+    settings.script = parsed.script;
+    settings.trace = &replayed;
+    const HeadlessRunReport report = PlayHeadless(settings);
+    EXPECT_EQ(report.exitStatus, 0) << report.error;
+    EXPECT_EQ(replayed.str(), played.str()) << recording;
+    EXPECT_NE(played.str().find("pt_sfx_ingame_block_miss"), std::string::npos) << "the swap with the empty cell";
 }
 
 }  // namespace
