@@ -172,6 +172,43 @@ TEST_F(HeadlessRunTest, ASwapThatMatchesNothingGoesBackAndCostsNoMove) {
     EXPECT_EQ(trace.back()["outcome"], "running");
 }
 
+// The winning swap of kThreeReds (the red at (2, 1) down onto (2, 0)) with a spring jail on either
+// cell or a box where the chip would go: the chip only leans over and back. Nothing is swapped or
+// spent, no swap sound plays, and the board takes the next move at once (the purple at (3, 1)
+// down).
+TEST_F(HeadlessRunTest, AJailOnEitherCellOrABoxWhereTheChipWouldGoRefusesTheSwap) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"the moving chip in a jail", {"gbRpcy", "rrgypp"}},
+        {"the chip it would trade places with in a jail", {"gbrpcy", "rrGypp"}},
+        {"a box where it would go", {"gbrpcy", "rrXypp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Records trace = Play(Level(c.rows, "BA.C1:3", 5),
+                                   "stable\ndump\nswap 2 1 2 0\nstable\ndump\nswap 3 1 3 0\nstable\n");
+        const Records states = Events(trace, "state");
+        ASSERT_GE(states.size(), 2u);
+        EXPECT_EQ(states[1]["cells"], states[0]["cells"]);
+        EXPECT_EQ(states[1]["moves"], 5);
+        EXPECT_EQ(states[1]["goals"].dump(), R"({"RedChip":3})");
+        EXPECT_EQ(states[1]["stable"], true);
+        EXPECT_EQ(states[1]["running"], true);
+        // No sound between the two dumps: neither the swap's nor the way back's.
+        for (const auto& r : trace)
+            if (r["event"] == "sound" && r["frame"] > states[0]["frame"] && r["frame"] <= states[1]["frame"])
+                ADD_FAILURE() << "the refused swap played " << r["name"];
+        const Records turns = Events(trace, "turn");
+        ASSERT_EQ(turns.size(), 1u);
+        EXPECT_GT(turns[0]["frame"], states[1]["frame"]);
+        EXPECT_EQ(turns[0]["moves"], 4);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(HeadlessRunTest, TheDumpShowsTheBoardAfterTheFall) {
     const Records trace = Play(Level(kThreeReds, "BA.C1:9", 5), "stable\nswap 2 1 2 0\nstable\ndump\n");
 
