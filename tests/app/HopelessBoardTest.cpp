@@ -55,5 +55,30 @@ TEST_F(HopelessBoardTest, ABoardNoShuffleCanMendEndsTheLevelThroughTheFailPopup)
     }
 }
 
+// The fail popup of a board that cannot be played offers a retry like any other: the old board
+// goes, the level starts from its document again, and the same hopeless board fails again.
+TEST_F(HopelessBoardTest, TheRetryOnItsFailPopupStartsTheLevelAgain) {
+    std::ostringstream trace;
+    HeadlessRunSettings settings;
+    settings.level = TwoLoneChips();
+    settings.trace = &trace;
+    settings.script = ParseScript("stable\nstable\npress btnRetry\nstable\nstable\n").script;
+    const HeadlessRunReport report = PlayHeadless(settings);
+    EXPECT_EQ(report.exitStatus, 0) << report.error;
+    EXPECT_EQ(report.outcome, RunOutcome::Failed);
+    std::vector<std::string> popups;
+    int levelStarts = 0;
+    std::istringstream lines(trace.str());
+    for (std::string line; std::getline(lines, line);) {
+        const Trace::Record record = Trace::Record::parse(line);
+        if (record["event"] == "popup") popups.push_back(record["name"]);
+        if (record["event"] == "sound" && record["name"] == "pt_sfx_ingame_level_start") ++levelStarts;
+    }
+    EXPECT_EQ(popups, (std::vector<std::string>{"PopupGameStartSlide", "PopupGameFail", "PopupGameStartSlide",
+                                                "PopupGameFail"}))
+        << trace.str();
+    EXPECT_EQ(levelStarts, 2);
+}
+
 }  // namespace
 }  // namespace Quorvane::App
