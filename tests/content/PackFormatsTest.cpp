@@ -106,6 +106,43 @@ TEST(PackArchiveTest, AWholeArchiveOpensAndTruncatedOrDamagedOnesDoNot) {
     EXPECT_TRUE(empty->paths().empty());
 }
 
+// What an archive claims is checked before anything is unpacked: the sizes its directory gives
+// (a few bytes that say they unpack to gigabytes), the number of entries and the names.
+TEST(PackArchiveTest, AnArchiveThatClaimsTooMuchOrHoldsANameTwiceIsRefused) {
+    const std::string bytes = PackArchive::Build({{"Assets/x/jsontable/a.json", "{\"a\":1}"},
+                                                  {"Assets/x/jsontable/b.json", "{\"b\":2}"}});
+    std::string error;
+
+    // The second entry's uncompressed size raised to almost 4 GiB in its local header (offset 22)
+    // and in the central directory's record of it (offset 24), so that the two agree.
+    std::string huge = bytes;
+    const auto raise = [&huge](std::size_t at) {
+        for (std::size_t i = 0; i < 4; ++i) huge[at + i] = i == 0 ? '\x00' : '\xff';
+    };
+    const std::size_t local = huge.rfind(std::string("PK\x03\x04", 4));
+    const std::size_t directory = huge.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(directory, std::string::npos);
+    raise(local + 22);
+    raise(directory + 24);
+    EXPECT_FALSE(PackArchive::Open(huge, error));
+    EXPECT_EQ(error, "the pack unpacks to more than 256 MiB");
+
+    // Both names spelled the same, in the local headers and the directory alike.
+    std::string twice = bytes;
+    for (std::size_t at = twice.find("b.json"); at != std::string::npos; at = twice.find("b.json", at))
+        twice[at] = 'a';
+    EXPECT_FALSE(PackArchive::Open(twice, error));
+    EXPECT_FALSE(error.empty());
+
+    std::vector<std::pair<std::string, std::string>> many;
+    for (std::size_t i = 0; i <= PackArchive::MAX_ENTRIES; ++i) many.emplace_back(std::to_string(i) + ".json", "1");
+    EXPECT_FALSE(PackArchive::Open(PackArchive::Build(many), error));
+    EXPECT_EQ(error, "the pack has too many entries");
+    many.pop_back();
+    EXPECT_TRUE(PackArchive::Open(PackArchive::Build(many), error)) << error;
+}
+
 TEST(PackManifestTest, TheHashIsTheFirstHashLineOrZero) {
     const std::string hash = "0f343b0931126a20f133d67c2b018a3b";
     const struct {

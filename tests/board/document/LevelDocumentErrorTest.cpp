@@ -44,6 +44,8 @@ std::vector<MalformedCase> Cases() {
         {"FractionalMoves", Dump(With(plain, "move_cnt", 2.5)), "move_cnt: must be a whole number"},
         {"HugeMoves", Dump(With(plain, "move_cnt", 10000000000LL)),
          "move_cnt: 10000000000 does not fit in 32 bits"},
+        {"HugeNegativeMoves", Dump(With(plain, "move_cnt", -10000000000LL)),
+         "move_cnt: -10000000000 does not fit in 32 bits"},
         {"NoMoves", Dump(With(plain, "move_cnt", 0)), "move_cnt: 0 moves; a level needs at least 1"},
         {"OptionalNumberOfWrongType", Dump(With(plain, "gid", true)), "gid: must be a number, not boolean"},
         {"BoardAsNumber", Dump(With(plain, "board_data", 5)), "board_data: must be a string, not number"},
