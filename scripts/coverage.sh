@@ -20,6 +20,8 @@ cmake --build "$BUILD" -j "$JOBS"
 find "$BUILD" -name '*.gcda' -delete
 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure
 
+# CMake's compiler check was built with the flags too; its notes name a source that is gone.
+find "$BUILD/CMakeFiles" -path '*CompilerId*' -name '*.gcno' -delete
 OUT="$BUILD/coverage"
 rm -rf "$OUT"
 mkdir -p "$OUT"
