@@ -34,19 +34,6 @@ namespace {
 // Float frame times summed in double land a hair off the decimal figures a script names.
 constexpr double kTimeSlack = 1e-6;
 
-// Every button in the loaded scenes whose object is active, in tree order.
-template <class Visit>
-void ForEachActiveButton(Visit visit) {
-    std::vector<Button*> buttons;
-    auto collect = [&buttons](Scene& scene) {
-        for (GameObject* root : scene.GetRootGameObjects()) root->GetComponentsInChildren<Button>(buttons, false);
-    };
-    for (std::size_t i = 0; i < SceneManager::sceneCount(); ++i) collect(*SceneManager::GetSceneAt(i));
-    collect(SceneManager::PersistentScene());
-    for (Button* button : buttons)
-        if (button->enabled()) visit(*button);
-}
-
 BoardPosition At(int32_t x, int32_t y) {
     BoardPosition p;
     p.x = x;
@@ -167,23 +154,6 @@ void HeadlessPlay::DeclineQuestions() {
     // an answer may ask the next question at once (a retry that fails again)
     for (int asked = 0; asked < 100 && !backend_.messageBoxes().empty(); ++asked)
         AnswerQuestion(backend_.messageBoxes().front().no);
-}
-
-bool HeadlessPlay::Press(const std::string& name) {
-    std::optional<Vec2> target;
-    auto sameName = [&name](const std::string& other) {
-        return std::equal(name.begin(), name.end(), other.begin(), other.end(),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-    };
-    // The front-most of several is the one a touch on its centre reaches.
-    ForEachActiveButton([&](Button& button) {
-        if (target || !sameName(button.gameObject()->name())) return;
-        const std::optional<Vec2> at = ObjectScreenPosition(button.gameObject());
-        if (at && EventSystem::ButtonAt(*at) == &button) target = at;
-    });
-    if (!target) return false;
-    TapScreen(*target);
-    return true;
 }
 
 void HeadlessPlay::TapScreen(Vec2 screen) {

@@ -84,9 +84,6 @@ public:
     // Adds fields to every state record (the whole game adds the scene, the player and the lobby).
     void SetStateFields(std::function<void(Trace::Record&)> fields) { stateFields_ = std::move(fields); }
 
-    // Down and up on the centre of the front-most active button of that name (names compare
-    // without regard to case, so "btnClose" finds "BtnClose"); false when there is none on screen.
-    bool Press(const std::string& name);
     // Frames until `scene` is the active scene; false after kStableLimitSeconds of game time.
     bool WaitScene(const std::string& scene);
 
