@@ -27,20 +27,10 @@
 #include "platform/Paths.h"
 #include "shell/GameShell.h"
 #include "shell/LevelServerSource.h"
-#ifdef QUORVANE_HAVE_SDL
-#include "backends/sdl/OffscreenRenderer.h"
-#include "backends/sdl/SdlBackend.h"
-#include "editor/window/EditorRun.h"
-#endif
+#include "app/WindowLibrary.h"
 
 namespace {
 using namespace Quorvane;
-
-#ifdef QUORVANE_HAVE_SDL
-using OffscreenFrame = OffscreenRenderer;
-#else
-struct OffscreenFrame {};
-#endif
 
 // What the run plays: a level document given on the command line, read before anything starts.
 struct RunContent {
@@ -72,36 +62,44 @@ void ReportLevel(const App::LevelSession& session) {
                 static_cast<long long>(Time::frameCount()));
 }
 
-// The headless backend, drawing into an offscreen frame when a screenshot is wanted; null when
-// that frame cannot be had (the reason is logged or printed).
-std::unique_ptr<HeadlessBackend> MakeHeadlessBackend(const App::CommandLine& options, OffscreenFrame*& frame) {
-    auto backend = std::make_unique<HeadlessBackend>();
-    frame = nullptr;
-    if (options.screenshot.empty()) return backend;
-#ifdef QUORVANE_HAVE_SDL
-    auto offscreen = std::make_unique<OffscreenRenderer>(backend->ScreenSize());
-    if (!offscreen->ok()) return nullptr;
-    frame = offscreen.get();
-    backend->SetRenderer(std::move(offscreen));
-    return backend;
-#else
-    std::fprintf(stderr, "match3: this build has no renderer for --screenshot\n");
-    return nullptr;
-#endif
+// The window library, for what needs it; null when it cannot be had (the reason is printed).
+const App::WindowLibrary* WindowLibraryFor(const char* what) {
+    std::string error;
+    const App::WindowLibrary* library = App::LoadWindowLibrary(error);
+    if (!library) std::fprintf(stderr, "match3: %s needs the window library: %s\n", what, error.c_str());
+    return library;
 }
 
-bool SaveFrame(OffscreenFrame* frame, const App::CommandLine& options) {
-#ifdef QUORVANE_HAVE_SDL
-    if (frame) return frame->SavePng(options.screenshot);
-#else
-    (void)frame;
-    (void)options;
-#endif
-    return true;
+// Where a headless screenshot is drawn: the frame and the library that saves it.
+struct ScreenshotFrame {
+    const App::WindowLibrary* library = nullptr;
+    Renderer* frame = nullptr;
+};
+
+// The headless backend, drawing into an offscreen frame when a screenshot is wanted; null when
+// that frame cannot be had (the reason is logged or printed). Only a screenshot loads the window
+// library: a plain headless run draws nothing.
+std::unique_ptr<HeadlessBackend> MakeHeadlessBackend(const App::CommandLine& options,
+                                                     ScreenshotFrame& screenshot) {
+    auto backend = std::make_unique<HeadlessBackend>();
+    screenshot = {};
+    if (options.screenshot.empty()) return backend;
+    const App::WindowLibrary* library = WindowLibraryFor("--screenshot");
+    if (!library) return nullptr;
+    std::unique_ptr<Renderer> offscreen = library->createOffscreenFrame(backend->ScreenSize());
+    if (!offscreen) return nullptr;
+    screenshot = {library, offscreen.get()};
+    backend->SetRenderer(std::move(offscreen));
+    return backend;
+}
+
+bool SaveFrame(const ScreenshotFrame& screenshot, const App::CommandLine& options) {
+    if (!screenshot.frame) return true;
+    return screenshot.library->saveOffscreenFrame(*screenshot.frame, options.screenshot);
 }
 
 int RunHeadless(const App::CommandLine& options, const RunContent& content) {
-    OffscreenFrame* frame = nullptr;
+    ScreenshotFrame frame;
     std::unique_ptr<HeadlessBackend> backend = MakeHeadlessBackend(options, frame);
     if (!backend) return 1;
     // Without a level or the showcase, the whole game runs, from its first scene.
@@ -126,10 +124,11 @@ int RunHeadless(const App::CommandLine& options, const RunContent& content) {
 }
 
 int RunWindow(const App::CommandLine& options, const RunContent& content) {
-#ifdef QUORVANE_HAVE_SDL
-    auto window = SdlBackend::Create();
+    const App::WindowLibrary* library = WindowLibraryFor("a window (without --headless)");
+    if (!library) return 1;
+    std::unique_ptr<Backend> window = library->createWindow();
     if (!window) return 1;  // the reason is logged
-    SdlBackend* backend = window.get();
+    Backend* backend = window.get();
     // A recorded game runs on the headless step so that its script replays frame for frame.
     std::unique_ptr<Backend> driver = std::move(window);
     if (!options.record.empty()) driver = std::make_unique<App::FixedStepBackend>(std::move(driver));
@@ -148,11 +147,12 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = App::kScreenshotFrames;
     for (int i = 0; (frames < 0 || i < frames) && !Engine::quitRequested(); ++i) {
-        if (!options.screenshot.empty() && i == frames - 1) backend->RequestScreenshot(options.screenshot);
+        if (!options.screenshot.empty() && i == frames - 1)
+            library->requestScreenshot(*backend, options.screenshot);
         Engine::RunFrame();
     }
     if (wholeGame) GameShell::Stop();
-    bool saved = options.screenshot.empty() || backend->screenshotWritten();
+    bool saved = options.screenshot.empty() || library->screenshotWritten(*backend);
     if (recorder) {
         std::string error;
         if (recorder->Save(options.record, error)) {
@@ -167,12 +167,6 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     session.reset();
     Engine::Shutdown();
     return saved ? 0 : 1;
-#else
-    (void)options;
-    (void)content;
-    std::fprintf(stderr, "match3: this build has no window; run with --headless\n");
-    return 1;
-#endif
 }
 
 int Main(int argc, char** argv) {
@@ -188,9 +182,10 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (!options.checkLevels.empty()) return App::CheckLevelFiles(options.checkLevels, std::cout);
-#ifdef QUORVANE_HAVE_SDL
-    if (!options.edit.empty()) return Editor::RunEditor(options);
-#endif
+    if (!options.edit.empty()) {
+        const App::WindowLibrary* library = WindowLibraryFor("--edit");
+        return library ? library->runEditor(options) : 1;
+    }
     RunContent content;
     if (!options.level.empty()) {
         // A refused document is bad input: it is named and the run never starts.

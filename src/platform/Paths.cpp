@@ -15,13 +15,13 @@ std::filesystem::path FromEnv(const char* name) {
     return (value && *value) ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+}  // namespace
+
 std::filesystem::path ExecutableDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : exe.parent_path();
 }
-
-}  // namespace
 
 std::filesystem::path UserDataDir() {
     std::filesystem::path dir = g_userDataOverride;

@@ -13,6 +13,9 @@ std::filesystem::path UserDataDir();
 // to the running executable, else ./data.
 std::filesystem::path ContentDir();
 
+// The folder of the running executable (empty when it cannot be told).
+std::filesystem::path ExecutableDir();
+
 // The player's data folder of this run (match3 --data-home); an empty path restores the lookup.
 void SetUserDataDir(const std::filesystem::path& dir);
 

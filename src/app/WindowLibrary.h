@@ -1,0 +1,44 @@
+#pragma once
+// What only a window, or a picture of one, needs: the SDL window backend, the offscreen frame a
+// headless screenshot is drawn into, and the level editor's window. They are built into a library of
+// their own (libquorvane_window.so, beside the executable) that a run loads the first time it asks
+// for one of them, so a headless run without a screenshot never loads SDL, its mixer and fonts,
+// librsvg or cairo. The library takes everything else (the engine, the game, the editor's model)
+// from the executable, so both share one engine.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Math.h"
+#include "platform/Renderer.h"
+
+namespace Quorvane::App {
+
+struct CommandLine;
+
+struct WindowLibrary {
+    // The game's window; null when it cannot be opened (the reason is logged).
+    std::unique_ptr<Backend> (*createWindow)();
+    // Asks the window to write its next frame to `file` as PNG, and whether it has.
+    void (*requestScreenshot)(Backend& window, const std::filesystem::path& file);
+    bool (*screenshotWritten)(const Backend& window);
+    // A frame of `screen` logical pixels drawn in memory, for a headless screenshot; null when the
+    // software renderer cannot be made.
+    std::unique_ptr<Renderer> (*createOffscreenFrame)(Size2i screen);
+    // The last frame drawn into such a frame, as a PNG file; false (with an error logged) on failure.
+    bool (*saveOffscreenFrame)(const Renderer& frame, const std::filesystem::path& file);
+    // `match3 --edit FILE` (see editor/window/EditorRun.h): the exit status.
+    int (*runEditor)(const CommandLine& options);
+};
+
+// The name of the library's file and of the function it exports, which returns its WindowLibrary.
+inline constexpr const char* kWindowLibraryFile = "libquorvane_window.so";
+inline constexpr const char* kWindowLibraryEntry = "QuorvaneWindowLibrary";
+
+// The library beside the executable, loaded on the first call and kept for the rest of the run;
+// null when it cannot be loaded (this build has none, or the file is missing or broken), with the
+// reason in `error`.
+const WindowLibrary* LoadWindowLibrary(std::string& error);
+
+}  // namespace Quorvane::App
