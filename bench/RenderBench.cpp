@@ -1,7 +1,8 @@
 // One full frame of a level drawn by the software renderer at 1136 × 640: the backdrop,
 // the board frame, a 12 × 9 board of cell tiles and chips, obstacles on some cells, a few
-// translucent turning effects and the HUD texts — about 300 draw commands. The figure to
-// watch is median_ms, the median time of one frame from Begin to End.
+// translucent turning effects and the HUD texts — about 300 draw commands; the chips are of all
+// six colours with a special chip on every 23rd cell. The figure to watch is median_ms, the
+// median time of one frame from Begin to End.
 #ifdef QUORVANE_HAVE_SDL
 #include <benchmark/benchmark.h>
 
@@ -112,6 +113,7 @@ void BM_RenderLevelFrameSoftware(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
     state.counters["commands"] = static_cast<double>(level.commands.size());
+    state.SetLabel("12x9 level frame, 6 colours, 1136x640");
 }
 BENCHMARK(BM_RenderLevelFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
