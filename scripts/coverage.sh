@@ -13,8 +13,10 @@ JOBS=${JOBS:-$(nproc)}
 LAUNCHER=()
 if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
+# the window library is linked as a module of its own, and counts its lines too
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_BUILD_BENCH=OFF "${LAUNCHER[@]}" \
-  "-DCMAKE_CXX_FLAGS=--coverage -fprofile-update=atomic" -DCMAKE_EXE_LINKER_FLAGS=--coverage >/dev/null
+  "-DCMAKE_CXX_FLAGS=--coverage -fprofile-update=atomic" -DCMAKE_EXE_LINKER_FLAGS=--coverage \
+  -DCMAKE_MODULE_LINKER_FLAGS=--coverage >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 # counts from an earlier run would add up with this one
 find "$BUILD" -name '*.gcda' -delete
