@@ -53,7 +53,7 @@ TEST(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
     settings.trace = &trace;
     const HeadlessRunReport report = PlayHeadless(settings);
     EXPECT_EQ(report.exitStatus, 0) << report.error;
-    EXPECT_EQ(Fnv1a(trace.str()), "db53f29d95e99b6e") << "the trace now starts:\n" << trace.str().substr(0, 2000);
+    EXPECT_EQ(Fnv1a(trace.str()), "fae19672bc52af1d") << "the trace now starts:\n" << trace.str().substr(0, 2000);
 
     Paths::SetContentDirForTesting({});
     Debug::ResetForTesting();

@@ -65,15 +65,41 @@ void RainbowYarn::BurstSpecialChip() {
 void RainbowYarn::BurstSpecialChip(BoardIngredient type_) {
     // A yarn whose run has ended has left the board.
     if (!curCell.Get() || !gameObject()->activeInHierarchy()) return;
-    // From the first spin on the yarn is on its way out, as a popping chip is: no swap takes it,
-    // gravity leaves it where it rests, and the board does not count as still until it has gone,
-    // so the level's end waits for the colour it is about to clear. Only its removal ends this
-    // (the flag is reset when its object goes back to the pool); a second run changes nothing.
-    isPopping = true;
     StartRoutine(PlayBurstingEffect(type_));
 }
 
+// Counts a run from its first spin until it ends, finished or stopped with the yarn. A yarn put
+// back in the pool is another chip's from then on: its handle reads null, so a run stopped late
+// counts nothing down there (the count was reset when the object went back).
+class RainbowYarn::RunCount {
+public:
+    explicit RunCount(RainbowYarn& yarn) : yarn_(&yarn) { ++yarn.runs_; }
+    ~RunCount() {
+        if (RainbowYarn* yarn = yarn_.Get()) --yarn->runs_;
+    }
+    RunCount(const RunCount&) = delete;
+    RunCount& operator=(const RunCount&) = delete;
+
+private:
+    Handle<RainbowYarn> yarn_;
+};
+
+bool RainbowYarn::AnyRunning(const BoardHandler& board) {
+    for (const Handle<Cell>& handle : board.board.cells) {
+        const Cell* cell = handle.Get();
+        const auto* yarn = cell ? dynamic_cast<const RainbowYarn*>(cell->GetChip()) : nullptr;
+        if (yarn && yarn->IsRunning()) return true;
+    }
+    return false;
+}
+
+void RainbowYarn::ResetForReuse() {
+    SpecialChip::ResetForReuse();
+    runs_ = 0;
+}
+
 Routine RainbowYarn::PlayBurstingEffect(BoardIngredient type_) {
+    const RunCount running(*this);
     BoardSound::PlayEffect("pt_sfx_ingame_block_5x1_use");
     Spins twn;
     twn.Add(Picture());

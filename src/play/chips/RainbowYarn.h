@@ -7,15 +7,21 @@
 // The yarn holds no cell while it runs: its targets may fall, be swapped or burst meanwhile, and
 // the last bursts act on whatever cells they are in then. A burst that reaches the yarn during a
 // run starts a second run; both belong to the yarn chip, so whichever ends first removes the yarn
-// and the other stops unfinished. The yarn itself counts as popping from the moment it is fired
-// until it has gone: it is not swapped or moved by gravity, and the board is not still.
+// and the other stops unfinished. The yarn does not hold its own cell either: while it runs it
+// falls like any chip and can be swapped as the pairing table allows (with a colour chip that
+// starts another run of that colour). The board may count as still meanwhile, so whatever decides
+// the level's end asks AnyRunning first: a colour still to clear may complete the goals.
 //
 // It is not a firework: a double tap does not fire it.
+#include <cstdint>
+
 #include "board/elements/Cell.h"  // complete before the element headers use their cell handles
 #include "board/elements/chips/SpecialChip.h"
 #include "engine/Routine.h"
 
 namespace Quorvane {
+
+class BoardHandler;
 
 class RainbowYarn : public SpecialChip {
 public:
@@ -28,8 +34,19 @@ public:
     // Clears every chip of `type_`. Nothing once the yarn has left the board.
     void BurstSpecialChip(BoardIngredient type_) override;
 
+    // A run is under way (its colour has not popped yet).
+    bool IsRunning() const { return runs_ > 0; }
+    // A yarn on one of the board's cells is running.
+    static bool AnyRunning(const BoardHandler& board);
+
+protected:
+    void ResetForReuse() override;
+
 private:
+    class RunCount;
     Routine PlayBurstingEffect(BoardIngredient type_);
+
+    int32_t runs_ = 0;
 };
 
 }  // namespace Quorvane

@@ -21,6 +21,7 @@
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
 #include "framework/WaitCache.h"
+#include "play/chips/RainbowYarn.h"
 #include "play/hint/HintApi.h"
 #include "play/level/ControlManager.h"
 #include "play/level/Game.h"
@@ -82,13 +83,23 @@ Routine FireRemainingSpecialChips(Handle<BoardHandler> boardHandler) {
     listSpecialChip.clear();
 }
 
-// Gravity every frame until the board has come to rest; false when the board went meanwhile.
-Routine SettleBoard(Handle<BoardHandler> boardHandler) {
+// The level's end is decided on a still board, and only once every fired rainbow yarn has cleared
+// its colour: a yarn holds no cell while it runs, so the board can be still with a colour still to
+// pop, and that colour may complete the goals.
+bool ReadyForTheEnd(const BoardHandler& board) {
+    return board.IsStableBoard() && !RainbowYarn::AnyRunning(board);
+}
+
+enum class Settle { Stable, ReadyForTheEnd };
+
+// Gravity every frame until the board has come to rest (and, before the level's end, until the
+// yarns have run); ends early when the board goes meanwhile.
+Routine SettleBoard(Handle<BoardHandler> boardHandler, Settle until) {
     for (;;) {
         BoardHandler* board = boardHandler.Get();
         if (!board) co_return;
         board->CheckAllGravity();
-        if (board->IsStableBoard()) co_return;
+        if (until == Settle::Stable ? board->IsStableBoard() : ReadyForTheEnd(*board)) co_return;
         co_await NextFrame();
     }
 }
@@ -179,7 +190,7 @@ Routine IngameManager::ProcessGameRoutine() {
         if (isRunning && handler) {
             handler->CheckAllGravity();
             // Goals before moves: the move that completes the goals with the last move clears.
-            if (handler->IsStableBoard()) {
+            if (ReadyForTheEnd(*handler)) {
                 if (level_.IsClearAllCondition()) {
                     isRunning = false;
                     routineFinale_ = StartOnBoard(handler, ProcessFinale(this, handler));
@@ -325,7 +336,7 @@ Routine IngameManager::ProcessFinale(Handle<IngameManager> manager, Handle<Board
 
     // The special chips already on the board go first.
     co_await FireRemainingSpecialChips(boardHandler);
-    co_await SettleBoard(boardHandler);
+    co_await SettleBoard(boardHandler, Settle::Stable);
     BoardHandler* board = boardHandler.Get();
     if (!board || !manager) co_return;
 
@@ -353,7 +364,7 @@ Routine IngameManager::ProcessFinale(Handle<IngameManager> manager, Handle<Board
     if (!manager || !boardHandler) co_return;
 
     co_await FireRemainingSpecialChips(boardHandler);
-    co_await SettleBoard(boardHandler);
+    co_await SettleBoard(boardHandler, Settle::ReadyForTheEnd);
     if (!manager || !boardHandler) co_return;
     StopMusic();
     BoardSound::PlayEffect("pt_sfx_ingame_level_cleared");

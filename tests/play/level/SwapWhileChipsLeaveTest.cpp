@@ -1,6 +1,7 @@
 // Swaps whose chips are busy or leave the board while the swap carries them: a rainbow yarn that
-// is still running refuses the swap, and a chip removed in the middle of a swap leaves no cell held
-// and is never pulled back, even when its pooled object is already a new chip elsewhere.
+// is still running is swapped as any yarn is (it holds no cell), and a chip removed in the middle
+// of a swap leaves no cell held and is never pulled back, even when its pooled object is already a
+// new chip elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(SwapWhileChipsLeaveTest, ASwapOntoARainbowYarnStillRunningIsRefusedAndTheBoardWaitsForTheRun) {
+TEST_F(SwapWhileChipsLeaveTest, ASwapOntoARainbowYarnStillRunningStartsASecondRunAndTheFirstToEndWins) {
     StartLevel(Picture({
                    "gcyb",
                    "cybg",
@@ -59,36 +60,35 @@ TEST_F(SwapWhileChipsLeaveTest, ASwapOntoARainbowYarnStillRunningIsRefusedAndThe
                }),
                "BA.C1:9", 20);
     WaitForPlay();
-    // The yarn swapped with the red at (1, 0) clears both reds; it now runs on (1, 0).
+    // The yarn swapped with the red at (1, 0) clears both reds in 0.8 s; it now runs on (1, 0).
+    const int64_t start = Time::frameCount();
     Swap({0, 0}, {1, 0});
     ASSERT_TRUE(StepUntil([&] { return level().MoveCount() == 19; }, 30));
     const Handle<Chip> yarn = board().GetCell(1, 0)->GetChip();
     ASSERT_TRUE(yarn);
     ASSERT_EQ(yarn->type, I::RainbowBall);
     ASSERT_TRUE(StepUntil([&] { return !AnyCellSwapping(); }, 30));
-    EXPECT_TRUE(yarn->isPopping);
-    EXPECT_FALSE(board().IsStableBoard());
+    // The yarn holds no cell while it runs: the board is still.
+    EXPECT_FALSE(yarn->isPopping);
+    EXPECT_TRUE(board().IsStableBoard());
 
-    // Mid-run, the yellow above is dragged onto the yarn: nothing moves and nothing is spent.
+    // Mid-run, the yellow above is dragged onto the yarn: the pairing table takes a yarn with a
+    // colour chip, so the move is spent and a second run, on yellow, starts from (1, 1).
     Step(6);
-    const int64_t dragged = Time::frameCount();
     Swap({1, 1}, {1, 0});
-    for (int i = 0; i < 15; ++i) {
-        EXPECT_FALSE(AnyCellSwapping());
-        Step();
-    }
-    EXPECT_EQ(CountOf("pt_sfx_ingame_block_move", dragged), 0);
-    EXPECT_EQ(TypeAt(1, 1), I::YellowChip);
+    ASSERT_TRUE(StepUntil([&] { return level().MoveCount() == 18; }, 30));
+    EXPECT_EQ(board().GetCell(1, 1)->GetChip(), yarn.Get());
+    EXPECT_EQ(TypeAt(1, 0), I::YellowChip);
+    EXPECT_EQ(CountOf("pt_sfx_ingame_block_5x1_use", start), 2);
 
-    // The board is not still until the yarn has gone; then both reds are collected.
-    while (board().GetCell(1, 0)->GetChip() == yarn.Get() && Time::frameCount() < dragged + 120) {
-        EXPECT_FALSE(board().IsStableBoard());
-        Step();
-    }
-    EXPECT_NE(board().GetCell(1, 0)->GetChip(), yarn.Get());
-    ASSERT_TRUE(SettleBoard());
+    // The red run began first and ends first: both reds pop and the yarn goes with them; the
+    // yellow run stops there, its chips never pop.
+    ASSERT_TRUE(StepUntil([&] { return !yarn; }, 120));
     EXPECT_EQ(level().FindClearCondition(I::RedChip)->conditionCount, 7);
-    EXPECT_EQ(level().MoveCount(), 19);
+    ASSERT_TRUE(SettleBoard());
+    EXPECT_EQ(TypeAt(1, 0), I::YellowChip);
+    EXPECT_EQ(TypeAt(2, 0), I::YellowChip);
+    EXPECT_EQ(level().MoveCount(), 18);
     ExpectABoardAtRest();
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
