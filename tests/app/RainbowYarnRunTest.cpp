@@ -9,7 +9,7 @@
 
 #include "../board/BoardFixture.h"
 #include "RunSandboxTest.h"
-#include "app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 
 namespace Quorvane::App {
 namespace {

@@ -85,7 +85,9 @@ bool HeadlessPlay::WaitStable() {
         Frame();
         waited += Time::deltaTime();
         const BoardHandler* board = IngameManager::boardHandler();
-        const bool settled = (Running() || Ended()) && (!board || board->IsStableBoard());
+        // A fired rainbow yarn still to clear its colour is waited for too: the board it leaves
+        // is the one the next command (or the bot's next choice) should see.
+        const bool settled = (Running() || Ended()) && (!board || IngameManager::IsBoardSettled(*board));
         still = settled ? still + Time::unscaledDeltaTime() : 0;
         if (still > kStableSeconds + kTimeSlack) return true;
         if (waited >= kStableLimitSeconds - kTimeSlack) return false;

@@ -50,8 +50,9 @@ public:
 
     // --- the steps the commands are made of
     void Frame();
-    // Frames until the level accepts input or has ended and the board has been still for more
-    // than kStableSeconds of real time; false when kStableLimitSeconds of game time pass first.
+    // Frames until the level accepts input or has ended and the board has been settled (still,
+    // no fired yarn still running) for more than kStableSeconds of real time; false when
+    // kStableLimitSeconds of game time pass first.
     bool WaitStable();
     // The pointer goes down on a board position, moves onto another on the next frame and is
     // released there (three frames) / goes down and up on one position (two frames).

@@ -83,13 +83,6 @@ Routine FireRemainingSpecialChips(Handle<BoardHandler> boardHandler) {
     listSpecialChip.clear();
 }
 
-// The level's end is decided on a still board, and only once every fired rainbow yarn has cleared
-// its colour: a yarn holds no cell while it runs, so the board can be still with a colour still to
-// pop, and that colour may complete the goals.
-bool ReadyForTheEnd(const BoardHandler& board) {
-    return board.IsStableBoard() && !RainbowYarn::AnyRunning(board);
-}
-
 enum class Settle { Stable, ReadyForTheEnd };
 
 // Gravity every frame until the board has come to rest (and, before the level's end, until the
@@ -99,7 +92,8 @@ Routine SettleBoard(Handle<BoardHandler> boardHandler, Settle until) {
         BoardHandler* board = boardHandler.Get();
         if (!board) co_return;
         board->CheckAllGravity();
-        if (until == Settle::Stable ? board->IsStableBoard() : ReadyForTheEnd(*board)) co_return;
+        if (until == Settle::Stable ? board->IsStableBoard() : IngameManager::IsBoardSettled(*board))
+            co_return;
         co_await NextFrame();
     }
 }
@@ -120,6 +114,10 @@ void IngameManager::OnDestroy() {
     if (routineFinale_.IsRunning()) Time::SetTimeScale(1);
     if (IngameLink::levelProperty == &level_) IngameLink::levelProperty = nullptr;
     if (IngameLink::Installed() == this) IngameLink::Install(nullptr);
+}
+
+bool IngameManager::IsBoardSettled(const BoardHandler& board) {
+    return board.IsStableBoard() && !RainbowYarn::AnyRunning(board);
 }
 
 bool IngameManager::HasLevel() const {
@@ -190,7 +188,7 @@ Routine IngameManager::ProcessGameRoutine() {
         if (isRunning && handler) {
             handler->CheckAllGravity();
             // Goals before moves: the move that completes the goals with the last move clears.
-            if (ReadyForTheEnd(*handler)) {
+            if (IsBoardSettled(*handler)) {
                 if (level_.IsClearAllCondition()) {
                     isRunning = false;
                     routineFinale_ = StartOnBoard(handler, ProcessFinale(this, handler));
