@@ -219,6 +219,7 @@ void BoardHandler::RemoveBoard() {
     if (GameObject* root = boardObj.Get()) GameObject::DestroyImmediate(root);
     boardObj.Reset();
     board.RemoveAllDatas();
+    specialChipsLeft_.clear();
 }
 
 int32_t BoardHandler::CheckBoardBoundaryOfChipID(const BoardColorGrid& arr, int32_t x, int32_t y) {

@@ -114,6 +114,12 @@ public:
     // Held by handle: the finale and the shuffle keep these lists across waits.
     std::vector<Handle<Cell>> GetListCellIncludingOnlyColorChip() const;
     std::vector<Handle<SpecialChip>> GetRemainSpecialChips() const;
+    // Where a special chip that has left the board last stood, by the handle it had. The finale
+    // fires a list taken beforehand, and a chip an earlier one set off fires again from that cell;
+    // by then its pooled object may already be a new chip, which the old handle never reaches, so
+    // this is all that is left of the old one. Null for a chip that has not left (or left no cell).
+    void NoteSpecialChipLeft(ObjectId chip, Cell* lastCell);
+    Cell* CellSpecialChipLeft(ObjectId chip) const;
 
     // --- decorations between turns (rules/BoardDecorationMoves.cpp)
     // Every rotating square turns (every moving cell moves) over 0.5 s, then the cells take their
@@ -144,6 +150,12 @@ private:
     // The last rotation and movement started; a turn's own waits for the one before to end.
     RoutineHandle rotating_;
     RoutineHandle moving_;
+    // One entry per special chip that has left this board (a level fires a few hundred at most).
+    struct SpecialChipLeft {
+        ObjectId chip;
+        Handle<Cell> lastCell;
+    };
+    std::vector<SpecialChipLeft> specialChipsLeft_;
 };
 
 }  // namespace Quorvane

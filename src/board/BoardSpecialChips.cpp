@@ -56,3 +56,18 @@ std::vector<Handle<SpecialChip>> BoardHandler::GetRemainSpecialChips() const {
 }
 
 }  // namespace Quorvane
+
+namespace Quorvane {
+
+void BoardHandler::NoteSpecialChipLeft(ObjectId chip, Cell* lastCell) {
+    if (chip.IsNull() || !lastCell) return;
+    specialChipsLeft_.push_back({chip, lastCell});
+}
+
+Cell* BoardHandler::CellSpecialChipLeft(ObjectId chip) const {
+    for (auto it = specialChipsLeft_.rbegin(); it != specialChipsLeft_.rend(); ++it)
+        if (it->chip == chip) return it->lastCell.Get();
+    return nullptr;
+}
+
+}  // namespace Quorvane

@@ -96,6 +96,22 @@ void FireDiamond(Cell* cell, int32_t radius, int32_t points) {
     PowerUpReport::SetPowerUpGaugeValue(points);
 }
 
+void FireRound(Cell* cell) {
+    if (!cell || RemovedByOwnBurst(*cell)) return;
+    BoardHandler* board = cell->boardHandler.Get();
+    if (!board) return;
+    const Handle<Cell> self = cell;
+    const BoardPosition c = cell->pos;
+    BoardSound::PlayEffect("pt_sfx_ingame_block_3x3_use");
+    cell->SetStatusOfBursting(true);
+    const Handle<GameObject> effect = ChipSupport::SpawnOnCell(IngameEffectType::EffRoundBomb, *cell);
+    BurstAt(*board, c, Side::Null);
+    // A toy ball around the bomb rolls away from it.
+    for (Side side : Utils::allSides) BurstAt(*board, c + SideOffset(side), side);
+    SpawnStringIngameEffect::Despawn(effect.Get(), kRoundEffectSeconds);
+    if (Cell* own = self.Get()) own->SetStatusOfBursting(false);
+}
+
 }  // namespace
 
 void Firecracker::Initialize(BoardIngredient type_, Cell* cell) {
@@ -118,37 +134,48 @@ void HorizontalBomb::BurstSpecialChip() {
     FireLine(FiringCell(), false);
 }
 
+SpecialChip::FireAgainFrom HorizontalBomb::FiringAfterLeaving() const {
+    return [](Cell* lastCell) { FireLine(lastCell, false); };
+}
+
 void VerticalBomb::BurstSpecialChip() {
     FireLine(FiringCell(), true);
 }
 
+SpecialChip::FireAgainFrom VerticalBomb::FiringAfterLeaving() const {
+    return [](Cell* lastCell) { FireLine(lastCell, true); };
+}
+
 void RoundBomb::BurstSpecialChip() {
-    Cell* cell = FiringCell();
-    if (!cell || RemovedByOwnBurst(*cell)) return;
-    BoardHandler* board = cell->boardHandler.Get();
-    if (!board) return;
-    const Handle<Cell> self = cell;
-    const BoardPosition c = cell->pos;
-    BoardSound::PlayEffect("pt_sfx_ingame_block_3x3_use");
-    cell->SetStatusOfBursting(true);
-    const Handle<GameObject> effect = ChipSupport::SpawnOnCell(IngameEffectType::EffRoundBomb, *cell);
-    BurstAt(*board, c, Side::Null);
-    // A toy ball around the bomb rolls away from it.
-    for (Side side : Utils::allSides) BurstAt(*board, c + SideOffset(side), side);
-    SpawnStringIngameEffect::Despawn(effect.Get(), kRoundEffectSeconds);
-    if (Cell* own = self.Get()) own->SetStatusOfBursting(false);
+    FireRound(FiringCell());
+}
+
+SpecialChip::FireAgainFrom RoundBomb::FiringAfterLeaving() const {
+    return FireRound;
 }
 
 void Popper::BurstSpecialChip() {
     FireDiamond(FiringCell(), 1, powerUpPoints);
 }
 
+SpecialChip::FireAgainFrom Popper::FiringAfterLeaving() const {
+    return [](Cell* lastCell) { FireDiamond(lastCell, 1, powerUpPoints); };
+}
+
 void PopperPack::BurstSpecialChip() {
     FireDiamond(FiringCell(), 2, powerUpPoints);
 }
 
+SpecialChip::FireAgainFrom PopperPack::FiringAfterLeaving() const {
+    return [](Cell* lastCell) { FireDiamond(lastCell, 2, powerUpPoints); };
+}
+
 void RocketPack::BurstSpecialChip() {
     FireDiamond(FiringCell(), 3, powerUpPoints);
+}
+
+SpecialChip::FireAgainFrom RocketPack::FiringAfterLeaving() const {
+    return [](Cell* lastCell) { FireDiamond(lastCell, 3, powerUpPoints); };
 }
 
 }  // namespace Quorvane

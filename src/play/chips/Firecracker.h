@@ -8,7 +8,9 @@
 // reaches the cell removes the chip there instead of firing again. A firework remembers the cell it
 // last stood on, so firing it again after it has gone (the finale fires a list taken beforehand)
 // acts on that cell: the chip there is removed while the cell is still bursting, otherwise the
-// whole pattern fires again around it.
+// whole pattern fires again around it. A chip whose object went back to the pool is fired again
+// through FiringAfterLeaving, on the cell its board recorded, never through the object, which may
+// be a new chip by then.
 //
 //   if (auto* firework = dynamic_cast<Firecracker*>(chip)) firework->BurstSpecialChip();
 #include <cstdint>
@@ -42,6 +44,7 @@ class HorizontalBomb : public Firecracker {
 public:
     using Firecracker::BurstSpecialChip;
     void BurstSpecialChip() override;
+    FireAgainFrom FiringAfterLeaving() const override;
 };
 
 // Clears its column: a sweep from its cell towards both edges, height - 1 passes 0.04 s apart.
@@ -49,6 +52,7 @@ class VerticalBomb : public Firecracker {
 public:
     using Firecracker::BurstSpecialChip;
     void BurstSpecialChip() override;
+    FireAgainFrom FiringAfterLeaving() const override;
 };
 
 // Bursts the 3 x 3 square around it at once; a toy ball beside it rolls away from it.
@@ -56,6 +60,7 @@ class RoundBomb : public Firecracker {
 public:
     using Firecracker::BurstSpecialChip;
     void BurstSpecialChip() override;
+    FireAgainFrom FiringAfterLeaving() const override;
 };
 
 // The diamond fireworks, placed only by level data: radius 1 (5 cells), 2 (13) and 3 (25).
@@ -65,6 +70,7 @@ public:
     using Firecracker::BurstSpecialChip;
     static constexpr int32_t powerUpPoints = 15;
     void BurstSpecialChip() override;
+    FireAgainFrom FiringAfterLeaving() const override;
 };
 
 class PopperPack : public Firecracker {
@@ -72,6 +78,7 @@ public:
     using Firecracker::BurstSpecialChip;
     static constexpr int32_t powerUpPoints = 20;
     void BurstSpecialChip() override;
+    FireAgainFrom FiringAfterLeaving() const override;
 };
 
 class RocketPack : public Firecracker {
@@ -79,6 +86,7 @@ public:
     using Firecracker::BurstSpecialChip;
     static constexpr int32_t powerUpPoints = 30;
     void BurstSpecialChip() override;
+    FireAgainFrom FiringAfterLeaving() const override;
 };
 
 }  // namespace Quorvane

@@ -65,18 +65,29 @@ void ToyBall::OnSpawned() {
     lastCell_.Reset();
 }
 
-void ToyBall::BurstSpecialChip() {
+Side ToyBall::RandomStraightSide() {
     const auto pick =
         static_cast<size_t>(Engine::random().Range(0, static_cast<int>(Utils::straightSides.size())));
-    BurstSpecialChip(Utils::straightSides[pick]);
+    return Utils::straightSides[pick];
+}
+
+void ToyBall::BurstSpecialChip() {
+    BurstSpecialChip(RandomStraightSide());
 }
 
 void ToyBall::BurstSpecialChip(Side dir) {
     if (Cell* cell = curCell.Get()) lastCell_ = cell;
-    Cell* cell = lastCell_.Get();
+    RollFrom(lastCell_.Get(), this, dir);
+}
+
+SpecialChip::FireAgainFrom ToyBall::FiringAfterLeaving() const {
+    return [](Cell* lastCell) { RollFrom(lastCell, nullptr, RandomStraightSide()); };
+}
+
+void ToyBall::RollFrom(Cell* cell, ToyBall* ball, Side dir) {
     if (!cell) return;
     BoardSound::PlayEffect("pt_sfx_ingame_block_2x2_start");
-    cell->StartRoutine(ProcessBurst(cell, this, dir));
+    cell->StartRoutine(ProcessBurst(cell, ball, dir));
 }
 
 Routine ToyBall::ProcessBurst(Handle<Cell> startCell, Handle<ToyBall> ball, Side dir) {

@@ -29,9 +29,15 @@ public:
     void BurstSpecialChip() override;
     // Rolls towards `dir`; Null lets the ball pick one of the eight directions.
     void BurstSpecialChip(Side dir) override;
+    // Gone, it rolls anew in a random straight direction from the cell it last stood on.
+    FireAgainFrom FiringAfterLeaving() const override;
     void OnSpawned() override;
 
 private:
+    static Side RandomStraightSide();
+    // The roll belongs to the cell; `ball` (null for a ball that has gone) is taken off in the
+    // first step.
+    static void RollFrom(Cell* cell, ToyBall* ball, Side dir);
     static Routine ProcessBurst(Handle<Cell> startCell, Handle<ToyBall> ball, Side dir);
 
     // The cell it was last fired from; a ball fired again after it has gone rolls anew from there.

@@ -68,17 +68,32 @@ void AddCellColliders(BoardHandler& handler) {
 
 // The finale fires every special chip of a list taken before any of them fires, one every 0.1 s,
 // in the board's cell order; a chip an earlier one already set off fires again from where it last
-// stood.
+// stood. The list holds handles: a chip that went back to the pool reads null from then on, also
+// once the pool has handed its object out as a new chip, so the new chip is never fired in the old
+// one's place. The old one fires again without its object, from the cell the board recorded.
+struct FinaleShot {
+    Handle<SpecialChip> chip;
+    SpecialChip::FireAgainFrom fireAgain = nullptr;
+};
+
 Routine FireRemainingSpecialChips(Handle<BoardHandler> boardHandler) {
     BoardHandler* board = boardHandler.Get();
     if (!board) co_return;
-    std::vector<Handle<SpecialChip>> listSpecialChip = board->GetRemainSpecialChips();
-    for (const Handle<SpecialChip>& handle : listSpecialChip) {
-        if (SpecialChip* chip = handle.Get()) chip->BurstSpecialChip();
+    std::vector<FinaleShot> listSpecialChip;
+    for (const Handle<SpecialChip>& handle : board->GetRemainSpecialChips())
+        if (const SpecialChip* chip = handle.Get()) listSpecialChip.push_back({handle, chip->FiringAfterLeaving()});
+    for (const FinaleShot& shot : listSpecialChip) {
+        if (SpecialChip* chip = shot.chip.Get()) {
+            chip->BurstSpecialChip();
+        } else if (shot.fireAgain) {
+            shot.fireAgain(board->CellSpecialChipLeft(shot.chip.id()));
+        }
         board = boardHandler.Get();
         if (!board) co_return;
         board->CheckAllGravity();
         co_await WaitCache::WaitSeconds(IngameManager::finaleBurstStepSeconds);
+        board = boardHandler.Get();
+        if (!board) co_return;
     }
     listSpecialChip.clear();
 }

@@ -15,6 +15,17 @@ public:
     virtual void BurstSpecialChip(Side direction) { (void)direction; }
     // Fired against a chip type (a rainbow yarn swapped with a colour chip clears that colour).
     virtual void BurstSpecialChip(BoardIngredient type_) { (void)type_; }
+
+    // What firing this kind of chip again does once the chip has left the board, acting on the
+    // cell it last stood on (the finale fires a list taken beforehand, and a chip an earlier one set
+    // off is fired again). It needs no object: the chip's own may be a new chip by then. Null when
+    // a chip that has gone does nothing.
+    using FireAgainFrom = void (*)(Cell* lastCell);
+    virtual FireAgainFrom FiringAfterLeaving() const { return nullptr; }
+
+    // A chip put back in the pool tells its board where it last stood (see
+    // BoardHandler::NoteSpecialChipLeft).
+    void OnDespawned() override;
 };
 
 // The special chip the board's own templates carry until a kind's firing behaviour registers its
