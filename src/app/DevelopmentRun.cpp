@@ -1,5 +1,6 @@
 #include "app/DevelopmentRun.h"
 
+#include "content/GameConfig.h"
 #include "framework/DebugGUI.h"
 #include "framework/DebugGUISetting.h"
 #include "platform/Device.h"
@@ -12,7 +13,7 @@ void MarkDevelopmentRun(const CommandLine& options) {
 
 void InstallDevelopmentTools(const CommandLine& options) {
     if (!options.dev) return;
-    DebugGUISetting::versionText = kDevelopmentVersion;
+    DebugGUISetting::versionText = GameConfig::DEV_VERSION;
     DebugGUI::Install();
 }
 

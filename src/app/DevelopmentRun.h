@@ -5,12 +5,11 @@
 
 namespace Quorvane::App {
 
-// The version the overlay's status line shows.
-inline constexpr const char* kDevelopmentVersion = "1.0.0";
-
 // Before anything logs: marks the build a development build when the run asks for one.
 void MarkDevelopmentRun(const CommandLine& options);
-// Once the engine runs: the overlay, when the run is a development run.
+// Once the engine runs: the overlay, when the run is a development run (a window run, a level
+// or the showcase, or the whole game, in a window or headless). Its status line shows the
+// configuration's development version, GameConfig::DEV_VERSION.
 void InstallDevelopmentTools(const CommandLine& options);
 
 }  // namespace Quorvane::App

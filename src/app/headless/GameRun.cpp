@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DevelopmentRun.h"
 #include "app/LevelStage.h"
 #include "app/headless/GameStateDump.h"
 #include "app/headless/HeadlessPlay.h"
@@ -119,6 +120,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         });
         SceneWatch watch(trace, stage, play);
         GameShell::Start();
+        InstallDevelopmentTools(options);
         if (script) {
             if (std::optional<ScriptError> error = play.RunScript(*script)) {
                 err << "match3: " << error->ToString() << '\n';

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "framework/DebugGUISetting.h"
 #include "framework/LocalizationText.h"
 #include "shell/DataManager.h"
 #include "shell/LoaderScene.h"
@@ -67,6 +68,13 @@ void AddGameState(Trace::Record& record) {
         const Loader& loader = *Loader::Instance();
         record["loader"] = {{"gauge", TextOf(loader.txt)}, {"uid", TextOf(loader.txtUID)},
                             {"version", TextOf(loader.txtVersion)}};
+    }
+    // A development run's overlay (never drawn headless): whether it would show, whether its
+    // control rows are open, and its status line.
+    if (DebugGUISetting::HasInstance()) {
+        const DebugGUISetting& overlay = *DebugGUISetting::Instance();
+        record["overlay"] = {{"shown", overlay.isShown()}, {"open", overlay.isOpen()},
+                             {"status", overlay.StatusText()}};
     }
 }
 
