@@ -16,6 +16,7 @@
 #include "app/headless/HeadlessMain.h"
 #include "app/headless/HeadlessPlay.h"
 #include "app/headless/PlayRecorder.h"
+#include "app/headless/ReplayDataHome.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
@@ -36,6 +37,12 @@ using namespace Quorvane;
 struct RunContent {
     std::optional<PacketGameInfo> level;
 };
+
+// The language code --lang gives for this run, if any.
+std::optional<int32_t> LanguageOverride(const App::CommandLine& options) {
+    if (options.lang.empty()) return std::nullopt;
+    return static_cast<int32_t>(options.lang == "ko" ? SystemLanguage::Korean : SystemLanguage::English);
+}
 
 EngineSettings SettingsFor(const App::CommandLine& options) {
     EngineSettings settings;
@@ -124,6 +131,11 @@ int RunHeadless(const App::CommandLine& options, const RunContent& content) {
 }
 
 int RunWindow(const App::CommandLine& options, const RunContent& content) {
+    // Without a level or the showcase, the window plays the whole game.
+    const bool wholeGame = !content.level && !options.showcase;
+    // What the store holds before anything of the game reads or writes it.
+    std::optional<App::RecordedStart> start;
+    if (!options.record.empty() && wholeGame) start = App::ReadRecordedStart(LanguageOverride(options));
     const App::WindowLibrary* library = WindowLibraryFor("a window (without --headless)");
     if (!library) return 1;
     std::unique_ptr<Backend> window = library->createWindow();
@@ -136,11 +148,10 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     std::unique_ptr<App::PlayRecorder> recorder;
     if (!options.record.empty()) {
         recorder = std::make_unique<App::PlayRecorder>(options.seed.value_or(App::kDefaultSeed),
-                                                       options.level.string());
+                                                       wholeGame ? std::string() : options.level.string());
+        if (start) recorder->StartsFrom(*start);
         recorder->Begin();
     }
-    // Without a level or the showcase, the window plays the whole game.
-    const bool wholeGame = !content.level && !options.showcase;
     std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, true);
     if (wholeGame) GameShell::Start();
     App::InstallDevelopmentTools(options);
@@ -208,9 +219,8 @@ int Main(int argc, char** argv) {
         }
     }
     PackSettings::contentServerForThisRun = options.contentServer;
-    if (!options.lang.empty())
-        LocalizationManager::Instance().OverrideForThisRun(options.lang == "ko" ? SystemLanguage::Korean
-                                                                                : SystemLanguage::English);
+    if (const std::optional<int32_t> language = LanguageOverride(options))
+        LocalizationManager::Instance().OverrideForThisRun(static_cast<SystemLanguage>(*language));
     // A script, a trace or a bot: played headless, a level by App::RunHeadlessMain, the whole game
     // by App::RunGameMain.
     if (!options.script.empty() || !options.trace.empty() || !options.bot.empty() || options.runs > 0) {
@@ -224,8 +234,8 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!options.record.empty() && (options.headless || !content.level)) {
-        std::fprintf(stderr, "match3: --record needs --level and a window\n");
+    if (!options.record.empty() && (options.headless || options.showcase)) {
+        std::fprintf(stderr, "match3: --record needs a window playing a level or the whole game\n");
         return 2;
     }
     return options.headless ? RunHeadless(options, content) : RunWindow(options, content);

@@ -50,6 +50,9 @@ std::filesystem::path ContentDir() {
 void SetUserDataDir(const std::filesystem::path& dir) {
     g_userDataOverride = dir;
 }
+std::filesystem::path UserDataDirOverride() {
+    return g_userDataOverride;
+}
 void SetUserDataDirForTesting(const std::filesystem::path& dir) {
     SetUserDataDir(dir);
 }

@@ -18,6 +18,8 @@ std::filesystem::path ExecutableDir();
 
 // The player's data folder of this run (match3 --data-home); an empty path restores the lookup.
 void SetUserDataDir(const std::filesystem::path& dir);
+// The folder SetUserDataDir gave (empty: none), without creating or looking anything up.
+std::filesystem::path UserDataDirOverride();
 
 // Overrides for tests; an empty path restores the default lookup.
 void SetUserDataDirForTesting(const std::filesystem::path& dir);

@@ -8,6 +8,7 @@
 #include "app/LevelStage.h"
 #include "app/headless/GameStateDump.h"
 #include "app/headless/HeadlessPlay.h"
+#include "app/headless/ReplayDataHome.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
@@ -73,6 +74,37 @@ private:
 
 }  // namespace
 
+struct WholeGame::Parts {
+    Parts(HeadlessBackend& input, std::ostream* traceOut) : trace(traceOut), play(input, stage, trace) {}
+    Trace trace;
+    LevelStage stage;
+    HeadlessPlay play;
+    std::optional<SceneWatch> watch;
+};
+
+WholeGame::WholeGame(HeadlessBackend& input, std::ostream* trace, uint64_t seed, bool unattended)
+    : parts_(std::make_unique<Parts>(input, trace)) {
+    HeadlessPlay& play = parts_->play;
+    play.SetBotSeed(seed);
+    play.SetUnattended(unattended);
+    play.SetStateFields([](Trace::Record& record) {
+        // Outside the level scene the level's fields describe no board the player sees.
+        const Scene* active = SceneManager::GetActiveScene();
+        if (!active || active->name() != kGameScene) record = Trace::Record::object();
+        AddGameState(record);
+    });
+    parts_->watch.emplace(parts_->trace, parts_->stage, play);
+    GameShell::Start();
+}
+
+WholeGame::~WholeGame() {
+    GameShell::Stop();
+}
+
+HeadlessPlay& WholeGame::play() {
+    return parts_->play;
+}
+
 int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> backend,
                 std::function<bool()> beforeShutdown, std::istream& in, std::ostream& out, std::ostream& err) {
     auto refuse = [&err](const std::string& message) {
@@ -86,6 +118,10 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         if (!read.script) return refuse(read.refusal);
         script = std::move(read.script);
     }
+    const std::optional<RecordedStart> start = script ? script->Start() : std::nullopt;
+    if (start && !options.dataHome.empty())
+        return refuse("a recording replays in a data home of its own, from the player record it names; leave out "
+                      "--data-home");
     std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
     if (options.trace == "-") {
@@ -96,6 +132,15 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         traceOut = &traceFile;
     }
     if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
+    std::unique_ptr<ReplayDataHome> replayHome;
+    if (start) {
+        std::string error;
+        replayHome = ReplayDataHome::Make(*start, error);
+        if (!replayHome) {
+            err << "match3: " << error << '\n';
+            return 1;
+        }
+    }
     PackSettings::contentServerForThisRun = options.contentServer;
 
     HeadlessBackend& input = *backend;
@@ -106,21 +151,10 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
     FrameworkHooks::Install();
     int status = 0;
     {
-        Trace trace(traceOut);
-        LevelStage stage;
-        HeadlessPlay play(input, stage, trace);
-        play.SetBotSeed(settings.seed);
         // Without a script nobody answers a question (the content server's retry): it is declined.
-        play.SetUnattended(!script);
-        play.SetStateFields([](Trace::Record& record) {
-            // Outside the level scene the level's fields describe no board the player sees.
-            const Scene* active = SceneManager::GetActiveScene();
-            if (!active || active->name() != kGameScene) record = Trace::Record::object();
-            AddGameState(record);
-        });
-        SceneWatch watch(trace, stage, play);
-        GameShell::Start();
+        WholeGame game(input, traceOut, settings.seed, !script);
         InstallDevelopmentTools(options);
+        HeadlessPlay& play = game.play();
         if (script) {
             if (std::optional<ScriptError> error = play.RunScript(*script)) {
                 err << "match3: " << error->ToString() << '\n';
@@ -132,7 +166,6 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         }
         play.WriteState();
         if (beforeShutdown && !beforeShutdown()) status = 1;
-        GameShell::Stop();
     }
     Engine::Shutdown();
     return status;

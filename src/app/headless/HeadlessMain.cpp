@@ -35,6 +35,10 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
     if (!options.script.empty()) {
         ScriptRead read = ReadScript(options.script, in);
         if (!read.script) return refuse(read.refusal);
+        // A level on its own reads no player record: a recording of the whole game is not for it.
+        for (const ScriptCommand& c : read.script->commands)
+            if (c.kind == ScriptCommand::Kind::Player || c.kind == ScriptCommand::Kind::Language)
+                return refuse(ScriptError{c.line, "a recording of the whole game; replay it without --level"}.ToString());
         const BoardLayout layout = ParseBoardData(level.board_data);
         if (std::optional<ScriptError> off = CheckPositions(*read.script, layout.columns, Board::height))
             return refuse(off->ToString());

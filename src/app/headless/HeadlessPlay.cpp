@@ -254,6 +254,8 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
             return std::nullopt;
         }
         case Kind::Seed:
+        case Kind::Player:
+        case Kind::Language:
         case Kind::End:
             return std::nullopt;
     }

@@ -103,10 +103,16 @@ void PlayRecorder::OnClick(Button& button) {
 
 std::string PlayRecorder::Text() const {
     const Size2i screen = Engine::IsStarted() ? Engine::screenSize() : Size2i{};
-    std::string text = "# match3 recording: " + level_ + ", played on a " + std::to_string(screen.width) +
+    const std::string what = level_.empty() ? "the whole game" : level_;
+    std::string text = "# match3 recording: " + what + ", played on a " + std::to_string(screen.width) +
                        " x " + std::to_string(screen.height) + " screen\n";
-    text += "# replay: match3 --headless --level " + level_ + " --script THIS_FILE --trace -\n";
+    if (level_.empty()) {
+        text += "# replay: match3 --headless --script THIS_FILE --trace -   (in a data home of its own)\n";
+    } else {
+        text += "# replay: match3 --headless --level " + level_ + " --script THIS_FILE --trace -\n";
+    }
     text += "seed " + std::to_string(seed_) + "\n";
+    if (start_) text += RecordedStartLines(*start_);
     text += body_;
     const int64_t last = Frame();
     if (last >= next_) text += "frames " + std::to_string(last - next_ + 1) + "\n";

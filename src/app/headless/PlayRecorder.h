@@ -4,6 +4,11 @@
 //   match3 --level data/LevelJson/5.json --record bug.txt           (play, close the window)
 //   match3 --headless --level data/LevelJson/5.json --script bug.txt --trace -
 //
+// or the whole game, which also names the player's record and language it started from:
+//
+//   match3 --record bug.txt
+//   match3 --headless --script bug.txt --trace -
+//
 // The recorder hears what the game took from the player's touches, with the frame it was taken
 // on: every swap, toy-ball roll and firework the swap control accepted and every button click.
 // Each becomes the script gesture that makes the game take the same action on the same frame (a
@@ -18,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "app/headless/Script.h"
 #include "board/model/BoardPosition.h"
 #include "platform/Math.h"
 
@@ -30,7 +36,8 @@ namespace Quorvane::App {
 
 class PlayRecorder {
 public:
-    // `level` names the level document in the script's heading (for whoever replays it).
+    // `level` names the level document in the script's heading (for whoever replays it); empty
+    // for the whole game, whose recording names what it started from (StartsFrom).
     PlayRecorder(uint64_t seed, std::string level);
     ~PlayRecorder();
     PlayRecorder(const PlayRecorder&) = delete;
@@ -39,6 +46,9 @@ public:
     // Frames count from here: call it just before the level session starts, as a headless run
     // does before its first frame.
     void Begin();
+
+    // The whole game's stored progress at the start, which the replay starts from.
+    void StartsFrom(RecordedStart start) { start_ = std::move(start); }
 
     // The script of everything up to the frame that ran last.
     std::string Text() const;
@@ -72,7 +82,8 @@ private:
         BoardPosition cell;
         int64_t frame = 0;
     };
-    std::optional<Selection> selection_;  // the cell the game holds selected, since its frame
+    std::optional<Selection> selection_;
+    std::optional<RecordedStart> start_;  // the cell the game holds selected, since its frame
 };
 
 }  // namespace Quorvane::App

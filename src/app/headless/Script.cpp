@@ -2,11 +2,14 @@
 
 #include "app/headless/Bot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <cmath>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace Quorvane::App {
 namespace {
@@ -49,6 +52,8 @@ constexpr CommandShape kCommands[] = {
     {"bot", ScriptCommand::Kind::Bot, 1, "bot random|greedy|smart"},
     {"kill", ScriptCommand::Kind::Kill, 0, "kill"},
     {"cheat", ScriptCommand::Kind::Cheat, 1, "cheat TEXT"},
+    {"player", ScriptCommand::Kind::Player, 1, "player new|\"RECORD\""},
+    {"language", ScriptCommand::Kind::Language, 1, "language CODE"},
     {"end", ScriptCommand::Kind::End, 0, "end"},
 };
 
@@ -74,8 +79,10 @@ ScriptParseResult ParseScript(std::istream& in) {
         if (!shape) return fail("unknown command '" + words[0] + "'");
         // A button's path is the rest of the line: object names may hold spaces.
         if (shape->kind == ScriptCommand::Kind::Press && words.size() > 2) words.resize(2);
-        // So is a cheat's text, spaces and all (the overlay's field drops them).
-        if (shape->kind == ScriptCommand::Kind::Cheat && words.size() > 2) words.resize(2);
+        // So is a cheat's text, spaces and all (the overlay's field drops them), and a record.
+        if ((shape->kind == ScriptCommand::Kind::Cheat || shape->kind == ScriptCommand::Kind::Player) &&
+            words.size() > 2)
+            words.resize(2);
         if (words.size() - 1 != shape->arguments) return fail(std::string("expected '") + shape->usage + "'");
         ScriptCommand command;
         command.kind = shape->kind;
@@ -122,6 +129,29 @@ ScriptParseResult ParseScript(std::istream& in) {
                 if (!script.commands.empty()) return fail("'seed' comes before every other command");
                 break;
             }
+            case ScriptCommand::Kind::Player:
+            case ScriptCommand::Kind::Language: {
+                const bool atStart = std::all_of(script.commands.begin(), script.commands.end(), [](const auto& c) {
+                    return c.kind == ScriptCommand::Kind::Seed || c.kind == ScriptCommand::Kind::Player ||
+                           c.kind == ScriptCommand::Kind::Language;
+                });
+                if (!atStart) return fail("'" + words[0] + "' comes before every command but 'seed'");
+                if (shape->kind == ScriptCommand::Kind::Language) {
+                    if (!ToInt(words[1], command.language) || command.language < 0)
+                        return fail("'" + words[1] + "' is not a language code");
+                    break;
+                }
+                const std::size_t start = raw.find_first_not_of(" \t", raw.find("player") + 6);
+                const std::string text = raw.substr(start, raw.find_last_not_of(" \t\r") + 1 - start);
+                if (text == "new") {
+                    command.name = text;
+                    break;
+                }
+                const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
+                if (!record.is_string()) return fail("the player record is not new or one JSON string");
+                command.target = record.get<std::string>();
+                break;
+            }
             case ScriptCommand::Kind::Scene:
                 command.name = words[1];
                 break;
@@ -142,6 +172,36 @@ std::optional<uint64_t> Script::Seed() const {
     for (const ScriptCommand& c : commands)
         if (c.kind == ScriptCommand::Kind::Seed) return c.seed;
     return std::nullopt;
+}
+
+std::optional<RecordedStart> Script::Start() const {
+    std::optional<RecordedStart> start;
+    for (const ScriptCommand& c : commands) {
+        if (c.kind == ScriptCommand::Kind::Player) {
+            if (!start) start.emplace();
+            start->playerRecord = c.name == "new" ? std::nullopt : std::optional<std::string>(c.target);
+        } else if (c.kind == ScriptCommand::Kind::Language) {
+            if (!start) start.emplace();
+            start->language = c.language;
+        }
+    }
+    return start;
+}
+
+std::string RecordedStartLines(const RecordedStart& start) {
+    std::string lines = "player ";
+    if (start.playerRecord) {
+        // One JSON string on one line; '#' would start a comment, so it is written escaped.
+        std::string text = nlohmann::json(*start.playerRecord).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string escaped;
+        for (const char c : text) escaped += c == '#' ? std::string("\\u0023") : std::string(1, c);
+        lines += escaped;
+    } else {
+        lines += "new";
+    }
+    lines += "\n";
+    if (start.language) lines += "language " + std::to_string(*start.language) + "\n";
+    return lines;
 }
 
 ScriptParseResult ParseScript(const std::string& text) {

@@ -19,6 +19,11 @@
 //                       the trace
 //   seed N              the run's random seed when the command line names none; only before
 //                       every other command
+//   player new|"TEXT"   the whole game starts from this stored player record (a JSON string
+//                       of the stored text; new: none, a new player), put in a data home of the
+//                       run's own; only at the start (after `seed`)
+//   language N          the stored language code the whole game starts with, in that data home;
+//                       only at the start
 //   scene NAME          frames pass until NAME is the active scene (at most 120 s of game time);
 //                       `scene` and `stable` decline an open question, as no player answers it
 //   bot random|greedy|smart the bot plays the running level until it waits at one of its ends
@@ -38,15 +43,18 @@ inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr int kMaxScriptFrames = 216000;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Stable, Swap, Tap, Press, Dump, Scene, Bot, Kill, Seed, Cheat, End };
+    enum class Kind {
+        Wait, Frames, Stable, Swap, Tap, Press, Dump, Scene, Bot, Kill, Seed, Cheat, Player, Language, End
+    };
     Kind kind = Kind::End;
     int line = 0;
     double seconds = 0;  // wait
     int frames = 0;      // frames
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string target;  // press: the button's path; cheat: the text typed
+    std::string target;  // press: the button's path; cheat: the text typed; player: the record
     uint64_t seed = 0;   // seed
-    std::string name;    // scene: the scene; bot: the strategy
+    std::string name;    // scene: the scene; bot: the strategy; player: "new" for no record
+    int32_t language = 0;  // language
 };
 
 struct ScriptError {
@@ -55,11 +63,23 @@ struct ScriptError {
     std::string ToString() const { return "script line " + std::to_string(line) + ": " + message; }
 };
 
+// What a recording of the whole game says it started from: the player's stored record (none: a
+// new player) and the stored language code (none: the device's).
+struct RecordedStart {
+    std::optional<std::string> playerRecord;
+    std::optional<int32_t> language;
+};
+
 struct Script {
     std::vector<ScriptCommand> commands;
     // The seed the script names, if any.
     std::optional<uint64_t> Seed() const;
+    // What the whole game starts from, when the script names it (`player`, `language`).
+    std::optional<RecordedStart> Start() const;
 };
+
+// The script lines that name `start` (after the seed), as a recording writes them.
+std::string RecordedStartLines(const RecordedStart& start);
 
 // The whole script, or the first error (naming its line).
 struct ScriptParseResult {

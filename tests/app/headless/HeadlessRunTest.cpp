@@ -510,8 +510,13 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
 
     const ProgramRun headlessRecord = RunMatch3("--headless --level '" + level + "' --record r.txt", "");
     EXPECT_EQ(headlessRecord.status, 2);
-    EXPECT_NE(headlessRecord.err.find("--record needs --level and a window"), std::string::npos)
-        << headlessRecord.err;
+    EXPECT_NE(headlessRecord.err.find("--record needs a window"), std::string::npos) << headlessRecord.err;
+    // A recording of the whole game is not a level's script.
+    const ProgramRun wholeGameScript =
+        RunMatch3("--headless --level '" + level + "' --script -", "seed 3\nplayer new\nframes 2\n");
+    EXPECT_EQ(wholeGameScript.status, 2);
+    EXPECT_NE(wholeGameScript.err.find("script line 2: a recording of the whole game"), std::string::npos)
+        << wholeGameScript.err;
 }
 
 TEST(Match3Headless, AScriptsSeedPlaysWhenTheCommandLineNamesNoneAndGivesWayToOneThatDoes) {

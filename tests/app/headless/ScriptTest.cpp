@@ -43,6 +43,27 @@ TEST(Script, ARecordingNamesItsSeedAndPressesButtonsByPath) {
     EXPECT_FALSE(ParseScript("stable\n").script->Seed());
 }
 
+TEST(Script, ARecordingOfTheWholeGameNamesThePlayerRecordAndLanguageItStartedFrom) {
+    // Any stored text comes back as it was: spaces, quotes, a '#' that would start a comment.
+    const std::string stored = R"({"uid":"LocalUser","gid":3,"name":"Mina #1 \"ace\""})";
+    const std::string lines = RecordedStartLines({stored, 9});
+    EXPECT_EQ(lines.find('#'), std::string::npos) << lines;
+    auto result = ParseScript("seed 5\n" + lines + "frames 2\n");
+    ASSERT_TRUE(result.script) << result.error->ToString();
+    ASSERT_TRUE(result.script->Start());
+    EXPECT_EQ(result.script->Start()->playerRecord, stored);
+    EXPECT_EQ(result.script->Start()->language, 9);
+    EXPECT_EQ(result.script->Seed(), 5u);
+
+    // A new player: no record at all.
+    auto fresh = ParseScript(RecordedStartLines({std::nullopt, std::nullopt}));
+    ASSERT_TRUE(fresh.script) << fresh.error->ToString();
+    ASSERT_TRUE(fresh.script->Start());
+    EXPECT_FALSE(fresh.script->Start()->playerRecord);
+    EXPECT_FALSE(fresh.script->Start()->language);
+    EXPECT_FALSE(ParseScript("stable\n").script->Start());
+}
+
 TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
     struct Case {
         const char* text;
@@ -60,6 +81,10 @@ TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
         {"press\n", 1, "expected 'press PATH|NAME'"},
         {"seed -4\n", 1, "not a seed"},
         {"stable\nseed 4\n", 2, "'seed' comes before every other command"},
+        {"seed 4\nframes 1\nplayer new\n", 3, "'player' comes before every command but 'seed'"},
+        {"player {\"gid\":2}\n", 1, "not new or one JSON string"},
+        {"player \"unclosed\n", 1, "not new or one JSON string"},
+        {"language en\n", 1, "not a language code"},
     };
     for (const auto& c : cases) {
         auto result = ParseScript(c.text);
