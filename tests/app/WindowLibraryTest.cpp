@@ -1,6 +1,6 @@
-// Which runs load the window library (and with it SDL, its mixer and fonts, librsvg and cairo):
-// the dynamic loader's own account of the libraries it mapped (LD_DEBUG=libs) for runs of the
-// match3 executable.
+// Which runs load the window library (and with it SDL, its mixer and fonts, librsvg and cairo),
+// and libcurl: the dynamic loader's own account of the libraries it mapped (LD_DEBUG=libs) for runs
+// of the match3 executable.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -62,6 +62,9 @@ TEST(WindowLibrary, HeadlessRunsWithoutAScreenshotNeverLoadTheWindowLibraries) {
         ASSERT_NE(loaded.loads.find("libc.so"), std::string::npos);
         for (const std::string& library : kWindowLibraries)
             EXPECT_EQ(loaded.loads.find(library), std::string::npos) << library;
+        // Nothing asked for the network either (the content server tests show libcurl loads
+        // when a request is made).
+        EXPECT_EQ(loaded.loads.find("libcurl"), std::string::npos);
     }
 }
 
