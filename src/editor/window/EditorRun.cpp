@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -107,6 +108,14 @@ struct PlayState {
     }
 };
 
+// What the status line says once the editor is back from a level.
+std::string PlayedText(const std::string& stage, bool back) {
+    if (stage == "left: CLEAR") return "played: the level was cleared";
+    if (stage == "left: FAIL") return "played: the level was lost";
+    if (stage == "left: OUT") return "played: the level was left with its Exit button";
+    return std::string(back ? "played: back to the editor from the level (" : "played: the level ended (") + stage + ")";
+}
+
 // When the window closes with changes that were not saved, they are kept beside the file.
 void KeepUnsaved(EditorWindow& window) {
     if (!window.editor().dirty()) return;
@@ -150,7 +159,7 @@ int RunWindow(const App::CommandLine& options, LevelEditor editor) {
                 const bool back = ImGui::Button("Back to the editor");
                 ImGui::End();
                 if (back || play.session->stage() == App::LevelSession::Stage::Left) {
-                    app.SetStatus("played: " + play.session->StageText());
+                    app.SetStatus(PlayedText(play.session->StageText(), back));
                     play.Stop();
                 }
             } else {
