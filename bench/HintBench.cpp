@@ -10,6 +10,7 @@
 //                  between them (see BM_Shuffle_1001FruitlessRearrangements)
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,7 @@ public:
         }
         info.board_data = board;
         level_.SetLevelProperty(info);
+        boardData_ = info.board_data;
         handler_->CreateBoard(info.board_data);
         Engine::RunFrame();
     }
@@ -80,7 +82,16 @@ public:
     GameObject& root() { return *root_.Get(); }
     Handle<GameObject> hud() const { return hud_; }
 
+    // The board drawn again from the generator seeded with `seed`.
+    void Redraw(uint64_t seed) {
+        Engine::random().Seed(seed);
+        handler_->RemoveBoard();
+        handler_->CreateBoard(boardData_);
+        Engine::RunFrame();
+    }
+
 private:
+    std::string boardData_;
     LevelProperty level_;
     Handle<BoardHandler> handler_;
     Handle<GameObject> root_, hud_;
@@ -194,6 +205,27 @@ void BM_HasAnyMove_FullBoard(benchmark::State& state) {
     state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_HasAnyMove_FullBoard)->Unit(benchmark::kNanosecond);
+
+// The same over 64 different full boards (seeds 1 to 64), each asked 1 024 times in turn: the
+// figure for a random board rather than for one.
+void BM_HasAnyMove_64FullBoards(benchmark::State& state) {
+    HintScene scene = FullColourBoard();
+    long long calls = 0, boards = 0, withMoves = 0;
+    for (auto _ : state) {
+        if ((calls & 1023) == 0) {
+            state.PauseTiming();
+            scene.Redraw(static_cast<uint64_t>(boards++ % 64 + 1));
+            withMoves += HasAnyMove(scene.handler()) ? 1 : 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(HasAnyMove(scene.handler()));
+        ++calls;
+    }
+    state.counters["boards_with_a_move"] =
+        static_cast<double>(withMoves) / static_cast<double>(boards);  // of those asked
+    state.SetLabel(kFullBoard);
+}
+BENCHMARK(BM_HasAnyMove_64FullBoards)->Unit(benchmark::kNanosecond);
 
 // For scale: the same question through a copy of the whole board (the way the shuffle's
 // rearrangements are searched).

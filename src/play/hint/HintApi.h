@@ -30,7 +30,8 @@ void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_
 
 // Whether FindSolutions would find anything, for callers that want only the yes or no (the shuffle's
 // check): stops at the first move and reads only the cells it has looked at. The board is the same
-// afterwards; nothing is allocated.
+// afterwards; nothing is allocated (but for a board the searches cannot stand in for, which is
+// asked of the live trials through a kept list that grows once).
 bool HasAnyMove(BoardHandler& boardHandler);
 
 // Tries one swap on the live board: skipped when either cell is missing, holds an obstacle in its
