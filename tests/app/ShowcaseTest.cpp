@@ -1,15 +1,13 @@
 // The art review scene, in process and through the match3 command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "HeadlessTest.h"
+#include "Match3Process.h"
 #include "app/Showcase.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -69,23 +67,16 @@ TEST_F(ShowcaseTest, EveryPictureOfTheArtFolderDrawsWithoutAnError) {
 
 struct Match3Run {
     int exitCode = -1;
-    std::string output;
+    std::string output;  // standard output, then the errors
 };
 
 Match3Run RunMatch3(const std::string& arguments) {
-    const auto home =
-        std::filesystem::path(::testing::TempDir()) / ("quorvane-home-" + std::to_string(::getpid()));
-    const auto log = home / "output.txt";
-    std::filesystem::create_directories(home);
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVANE_DATA_HOME='" +
-                                home.string() + "' '" + QUORVANE_MATCH3_EXE + "' " + arguments + " >'" +
-                                log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    Match3Run run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
+    Testing::Match3Call call;
+    call.dir = std::filesystem::path(::testing::TempDir()) / ("quorvane-home-" + std::to_string(::getpid()));
+    call.arguments = arguments;
+    call.environment["QUORVANE_DATA_HOME"] = call.dir.string();
+    const Testing::ProgramRun run = Testing::RunMatch3(call);
+    return {run.status, run.out + run.err};
 }
 
 TEST(Match3Screenshot, AHeadlessShowcaseScreenshotIsAFullFramePngWithTheArtOnIt) {
