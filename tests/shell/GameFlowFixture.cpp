@@ -81,7 +81,12 @@ void GameFlowTest::UseLevel(int gid, const std::string& file) {
 
 GameRunResult GameFlowTest::Play(const std::string& script, uint64_t seed) {
     // A new run opens the store afresh, as a new process would.
-    PlayerPrefs::SetStore(nullptr);
+    return PlayOn(nullptr, script, seed);
+}
+
+GameRunResult GameFlowTest::PlayOn(std::unique_ptr<KeyValueStore> store, const std::string& script,
+                                   uint64_t seed) {
+    PlayerPrefs::SetStore(std::move(store));
     GameRunResult result;
     Debug::SetConsoleSink([&result](LogType type, const std::string& message, const std::string&) {
         if (type == LogType::Error || type == LogType::Exception) result.errors.push_back(message);

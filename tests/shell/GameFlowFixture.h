@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/KeyValueStore.h"
 
 namespace Quorvane::Testing {
 
@@ -33,6 +36,8 @@ protected:
 
     // Plays the script from a fresh process state (a restart of the game).
     GameRunResult Play(const std::string& script, uint64_t seed = 7);
+    // The same with `store` as the game's store instead of the one in the data home.
+    GameRunResult PlayOn(std::unique_ptr<KeyValueStore> store, const std::string& script, uint64_t seed = 7);
     // The same in a match3 process of its own, with further command-line `options`; `status` is
     // the exit status, or 128 + the signal that ended it.
     GameRunResult PlayProcess(const std::string& script, const std::string& options = "");

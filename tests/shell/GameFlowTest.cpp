@@ -1,8 +1,13 @@
 // The whole game as a player meets it: start-up into the lobby, a level won or lost, the coins
 // paid and spent on the car, and the record found again after a restart or a kill.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "GameFlowFixture.h"
 #include "LoopbackServer.h"
@@ -104,6 +109,56 @@ TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
         EXPECT_EQ(StoredRecord(), Record(3, c.coinAfter, c.carstepAfter));
         EXPECT_TRUE(run.Played("st_lobby_add_funiture"));
     }
+}
+
+// A store that keeps its values in the test's map and, once shut, refuses every change: a full
+// disk as the game meets it.
+class ShutStore final : public KeyValueStore {
+public:
+    explicit ShutStore(std::map<std::string, StoredValue, std::less<>>& values) : values_(values) {}
+    bool shut = false;
+    bool DeleteKey(std::string_view key) override { return !shut && values_.erase(std::string(key)) > 0; }
+    bool DeleteAll() override {
+        if (shut) return false;
+        values_.clear();
+        return true;
+    }
+
+protected:
+    std::optional<StoredValue> Read(std::string_view key) override {
+        const auto it = values_.find(key);
+        return it == values_.end() ? std::nullopt : std::optional<StoredValue>(it->second);
+    }
+    bool Write(std::string_view key, const StoredValue& value) override {
+        if (shut) return false;
+        values_.insert_or_assign(std::string(key), value);
+        return true;
+    }
+
+private:
+    std::map<std::string, StoredValue, std::less<>>& values_;
+};
+
+TEST_F(GameFlowTest, ARecordTheStoreRefusesIsSaidToBeUnsavedAndTheGameGoesOn) {
+    std::map<std::string, StoredValue, std::less<>> values;
+    auto store = std::make_unique<ShutStore>(values);
+    ASSERT_TRUE(store->SetString("LocalUser", Record(3, 200, 1)));
+    store->shut = true;
+    const auto run = PlayOn(std::move(store), std::string(kToLobby) + "press btnBuild\nwait 1.2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // The step is built for this run and the player is told it could not be kept.
+    const json lobby = run.LastState()["lobby"];
+    EXPECT_EQ(lobby["coins"], 110);
+    EXPECT_EQ(lobby["carSteps"], 1);
+    std::vector<std::string> popups;
+    for (const auto& r : run.Events("popup")) popups.push_back(r["name"]);
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "PopupCommon"), popups.end()) << run.err;
+    EXPECT_NE(std::find(run.errors.begin(), run.errors.end(), "The player record could not be saved"),
+              run.errors.end());
+    // What was stored is what it was: nothing half-written.
+    ASSERT_TRUE(values.contains("LocalUser"));
+    EXPECT_EQ(std::get<std::string>(values.at("LocalUser")), Record(3, 200, 1));
 }
 
 TEST_F(GameFlowTest, ClearingTheLastLevelPaysButKeepsItTheNextOne) {
