@@ -44,6 +44,13 @@ public:
     static inline std::vector<BombPair> pairingRule;
     static void SetPairingRule();
     static bool ContainsPair(BoardIngredient a_, BoardIngredient b_);
+    // Whether the swap control keeps a swap of the chip `moved` (the one dragged) onto `other`
+    // whose two analyses count `count` together: a match of three or more, or a listed pair that
+    // counts at all (a special chip alone counts 1). The move search asks the same, so it never
+    // promises a swap the player cannot make.
+    static bool TakesSwap(BoardIngredient moved, BoardIngredient other, int32_t count) {
+        return count != 0 && (count > 2 || ContainsPair(moved, other));
+    }
 
     static constexpr int32_t KeyOf(int32_t x, int32_t y) { return x * height + y; }
     static constexpr bool IsInside(int32_t x, int32_t y) {

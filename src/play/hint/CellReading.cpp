@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "board/elements/blocks/Block.h"
@@ -10,6 +11,8 @@
 #include "board/elements/chips/ToyMouse.h"
 #include "board/model/Side.h"
 #include "board/rules/MatchAnalyzer.h"
+#include "play/chips/Firecracker.h"
+#include "play/chips/ToyBall.h"
 
 namespace Quorvane::HintSearch {
 namespace {
@@ -24,11 +27,26 @@ uint8_t RoleOf(const Chip& chip, bool colorChip) {
     if (!colorChip && dynamic_cast<const ToyMouse*>(&chip)) return kNoRole;
     if (IsColorChip(chip.type)) return static_cast<uint8_t>(chip.type);
     if (chip.type == BoardIngredient::RainbowBall) return kRainbow;
-    if (chip.type == BoardIngredient::SpecialChip2x2) return kToyBall;
-    return dynamic_cast<const SpecialChip*>(&chip) ? kFires : kInert;
+    // Only the real toy ball rolls when dragged, and only a firework fires on a double tap; a chip
+    // that merely has their type is swapped like any other.
+    if (chip.type == BoardIngredient::SpecialChip2x2 && dynamic_cast<const ToyBall*>(&chip)) return kToyBall;
+    if (dynamic_cast<const Firecracker*>(&chip)) return kFires;
+    return dynamic_cast<const SpecialChip*>(&chip) ? kPlainSpecial : kInert;
 }
 
 }  // namespace
+
+bool PairIsTaken(uint8_t typeA, uint8_t roleA, uint8_t typeB, uint8_t roleB, int32_t count) {
+    if (count == 0) return false;
+    if (roleA == kToyBall || roleB == kToyBall) return true;
+    const auto a = static_cast<BoardIngredient>(typeA);
+    const auto b = static_cast<BoardIngredient>(typeB);
+    return Board::TakesSwap(a, b, count) || Board::TakesSwap(b, a, count);
+}
+
+uint8_t RoleOfChip(const Chip* chip) {
+    return chip ? RoleOf(*chip, IsColorChipObject(*chip)) : kNoRole;
+}
 
 bool ReadCell(const BoardHandler& boardHandler, int32_t x, int32_t y, CellReading& out) {
     out = CellReading{};
@@ -56,6 +74,7 @@ bool ReadCell(const BoardHandler& boardHandler, int32_t x, int32_t y, CellReadin
     if (chip) {
         const bool colorChip = IsColorChipObject(*chip);
         out.role = RoleOf(*chip, colorChip);
+        out.type = static_cast<uint8_t>(chip->type);
         out.onlyColor = colorChip && !covered;
     }
     return true;

@@ -21,10 +21,14 @@ class Cell;
 class GameObject;
 
 // --- finding moves
-// Every move on the board, in three passes: each cell against itself (matches already standing and
-// special chips that count by themselves, each reported twice), every horizontal swap, every
-// vertical swap. Duplicates are kept. The board is the same afterwards; nothing is allocated but
-// the list (the second form reuses the caller's list, clearing it first).
+// Every move on the board that the player can make, in three passes: each cell against itself
+// (matches already standing, and special chips the player can fire on their own: a firework, a
+// toy ball with a neighbour, a rainbow yarn beside a lone colour chip; each reported twice), every
+// horizontal swap, every vertical swap. A trial whose swap the swap control would send back
+// whichever chip is dragged (ControlManager, Board::TakesSwap) is no move, however its analyses
+// read: a promise the game does not keep would leave the player without a move and without a
+// shuffle. Duplicates are kept. The board is the same afterwards; nothing is allocated but the
+// list (the second form reuses the caller's list, clearing it first).
 std::vector<Solution> FindSolutions(BoardHandler& boardHandler);
 void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_);
 
@@ -35,10 +39,11 @@ void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_
 bool HasAnyMove(BoardHandler& boardHandler);
 
 // Tries one swap on the live board: skipped when either cell is missing, holds an obstacle in its
-// base slot or anything in its layered slot; otherwise the two chips trade places, each cell is
-// analysed with the other as the origin of its new chip, what is found is appended (A's, then B's)
-// and the chips are put back. No frame passes, nothing moves on screen, no sound plays, nothing is
-// allocated beyond the appended solutions.
+// base slot or anything in its layered slot (a jailed toy ball against itself excepted: a drag
+// still rolls it); otherwise the two chips trade places, each cell is analysed with the other as
+// the origin of its new chip, what is found is appended (A's, then B's) when the swap is a move
+// (see above), and the chips are put back. No frame passes, nothing moves on screen, no sound
+// plays, nothing is allocated beyond the appended solutions.
 void FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solutions_);
 
 // --- routines

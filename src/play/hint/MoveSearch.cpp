@@ -89,11 +89,27 @@ struct StopAtFirst {
     bool operator()(const Solution&) { return true; }
 };
 
+uint8_t TypeOf(const Chip* chip) {
+    return static_cast<uint8_t>(chip ? chip->type : BoardIngredient::None);
+}
+
 }  // namespace
 
 void FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solutions_) {
     if (!cellA_ || !cellB_) return;
     if (HoldsObstacle(*cellA_) || HoldsObstacle(*cellB_)) return;
+    const Chip* chipA = cellA_->GetChip();
+    const Chip* chipB = cellB_->GetChip();
+    const uint8_t roleA = HintSearch::RoleOfChip(chipA);
+    const uint8_t roleB = HintSearch::RoleOfChip(chipB);
+    if (cellA_ == cellB_) {
+        if (cellA_->SlotLayered.Get() && roleA != HintSearch::kToyBall) return;
+        const std::optional<Solution> found = TrialAnalysis(*cellA_, *cellA_);
+        if (!found || (found->s && !HintSearch::SelfMoveIsTaken(roleA))) return;
+        solutions_.push_back(*found);
+        solutions_.push_back(*found);
+        return;
+    }
     if (cellA_->SlotLayered.Get() || cellB_->SlotLayered.Get()) return;
     std::optional<Solution> sA, sB;
     {
@@ -101,6 +117,8 @@ void FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solution
         sA = TrialAnalysis(*cellA_, *cellB_);
         sB = TrialAnalysis(*cellB_, *cellA_);
     }
+    const int32_t count = (sA ? sA->count : 0) + (sB ? sB->count : 0);
+    if (!HintSearch::PairIsTaken(TypeOf(chipA), roleA, TypeOf(chipB), roleB, count)) return;
     if (sA) solutions_.push_back(*sA);
     if (sB) solutions_.push_back(*sB);
 }
@@ -141,6 +159,7 @@ void FindSolutionsLive(BoardHandler& boardHandler, std::vector<Solution>& soluti
 
 bool MoveSearch::Read(const BoardHandler& boardHandler) {
     role.fill(kNoRole);
+    type.fill(static_cast<uint8_t>(BoardIngredient::None));
     onlyColor.fill(0);
     tryable.fill(0);
     anyNeighbour.fill(0);
@@ -156,6 +175,7 @@ bool MoveSearch::Read(const BoardHandler& boardHandler) {
             exists[p] = 1;
             tryable[p] = cell.tryable;
             role[p] = cell.role;
+            type[p] = cell.type;
             onlyColor[p] = cell.onlyColor;
             if (DecidesByNeighbourMap(cell.role)) specialNeighbourhoods = true;
         }
@@ -230,7 +250,7 @@ bool MoveSearch::Analyze(int32_t p, int32_t x, int32_t y, int32_t originX, int32
     }
 
     const uint8_t* o = onlyColor.data();
-    const bool special = r == kFires || (r == kToyBall && anyNeighbour[static_cast<size_t>(p)]) ||
+    const bool special = r == kFires || r == kPlainSpecial || (r == kToyBall && anyNeighbour[static_cast<size_t>(p)]) ||
                          (r == kRainbow && (o[p + stride] || o[p - stride] || o[p + 1] || o[p - 1]));
     if (!special) return false;
     out = *Solution::FromPartners(x, y, originX, originY, 0, 0, 0, 0, -1, true);
@@ -239,16 +259,30 @@ bool MoveSearch::Analyze(int32_t p, int32_t x, int32_t y, int32_t originX, int32
 
 template <class Sink>
 bool MoveSearch::TryPair(int32_t a, int32_t b, int32_t ax, int32_t ay, int32_t bx, int32_t by, Sink& sink) {
-    if (!tryable[static_cast<size_t>(a)] || !tryable[static_cast<size_t>(b)]) return false;
-    std::swap(role[static_cast<size_t>(a)], role[static_cast<size_t>(b)]);
-    std::swap(onlyColor[static_cast<size_t>(a)], onlyColor[static_cast<size_t>(b)]);
-    bool stop = false;
-    Solution found;
-    if (Analyze(a, ax, ay, bx, by, found)) stop = sink(found);
-    if (!stop && Analyze(b, bx, by, ax, ay, found)) stop = sink(found);
-    std::swap(role[static_cast<size_t>(a)], role[static_cast<size_t>(b)]);
-    std::swap(onlyColor[static_cast<size_t>(a)], onlyColor[static_cast<size_t>(b)]);
-    return stop;
+    const auto ua = static_cast<size_t>(a);
+    const auto ub = static_cast<size_t>(b);
+    Solution foundA, foundB;
+    bool hasA = false, hasB = false;
+    if (a == b) {
+        // A cell against itself: a match already standing, or a special chip the player can fire
+        // on its own.
+        if (!tryable[ua] && role[ua] != kToyBall) return false;
+        hasA = Analyze(a, ax, ay, bx, by, foundA) && (!foundA.s || SelfMoveIsTaken(role[ua]));
+        foundB = foundA;
+        hasB = hasA;
+    } else {
+        if (!tryable[ua] || !tryable[ub]) return false;
+        std::swap(role[ua], role[ub]);
+        std::swap(onlyColor[ua], onlyColor[ub]);
+        hasA = Analyze(a, ax, ay, bx, by, foundA);
+        hasB = Analyze(b, bx, by, ax, ay, foundB);
+        std::swap(role[ua], role[ub]);
+        std::swap(onlyColor[ua], onlyColor[ub]);
+        const int32_t count = (hasA ? foundA.count : 0) + (hasB ? foundB.count : 0);
+        if (!PairIsTaken(type[ua], role[ua], type[ub], role[ub], count)) return false;
+    }
+    if (hasA && sink(foundA)) return true;
+    return hasB && sink(foundB);
 }
 
 template <class Sink>
@@ -281,6 +315,7 @@ void MoveSearch::SwapChips(int32_t keyA, int32_t keyB) {
     const auto a = static_cast<size_t>(PaddedOfKey(keyA));
     const auto b = static_cast<size_t>(PaddedOfKey(keyB));
     std::swap(role[a], role[b]);
+    std::swap(type[a], type[b]);
     std::swap(onlyColor[a], onlyColor[b]);
 }
 

@@ -58,9 +58,10 @@ private:
     bool TryPair(int32_t a, int32_t b, int32_t ax, int32_t ay, int32_t bx, int32_t by, Sink& sink);
     bool Analyze(int32_t p, int32_t x, int32_t y, int32_t originX, int32_t originY, Solution& out) const;
 
-    // Per padded cell. `role` is the chip as the analysis sees it (see MoveSearch.cpp); it and
-    // `onlyColor` travel with the chip in a swap, the rest belongs to the cell.
+    // Per padded cell. `role` is the chip as the analysis sees it (see MoveSearch.cpp); it, `type`
+    // and `onlyColor` travel with the chip in a swap, the rest belongs to the cell.
     std::array<uint8_t, cellCount> role{};
+    std::array<uint8_t, cellCount> type{};          // the chip's BoardIngredient, None for none
     std::array<uint8_t, cellCount> onlyColor{};     // holds only a colour chip
     std::array<uint8_t, cellCount> tryable{};       // exists, no obstacle, no cover
     std::array<uint8_t, cellCount> anyNeighbour{};  // one of the eight neighbours exists

@@ -26,6 +26,7 @@ constexpr uint8_t kRead = 1, kExists = 2, kTryable = 4, kOnlyColor = 8;
 struct Entry {
     uint8_t bits = 0;
     uint8_t role = kNoRole;
+    uint8_t type = 0;  // BoardIngredient::None
 };
 
 // Nothing read yet; the guards are read already, as holes.
@@ -50,6 +51,7 @@ public:
     bool refused() const { return refused_; }
 
     uint8_t Role(int32_t p) { return Read(p).role; }
+    uint8_t Type(int32_t p) { return Read(p).type; }
     bool Tryable(int32_t p) { return (Read(p).bits & kTryable) != 0; }
     bool Exists(int32_t p) { return (Read(p).bits & kExists) != 0; }
     bool OnlyColor(int32_t p) { return (Read(p).bits & kOnlyColor) != 0; }
@@ -66,6 +68,7 @@ public:
         Entry& ea = cells_[static_cast<size_t>(a)];
         Entry& eb = cells_[static_cast<size_t>(b)];
         std::swap(ea.role, eb.role);
+        std::swap(ea.type, eb.type);
         const uint8_t colorA = ea.bits & kOnlyColor;
         ea.bits = static_cast<uint8_t>((ea.bits & ~kOnlyColor) | (eb.bits & kOnlyColor));
         eb.bits = static_cast<uint8_t>((eb.bits & ~kOnlyColor) | colorA);
@@ -92,6 +95,7 @@ private:
         }
         if (!cell.exists) return e;
         e.role = cell.role;
+        e.type = cell.type;
         e.bits = static_cast<uint8_t>(kRead | kExists | (cell.tryable ? kTryable : 0) |
                                       (cell.onlyColor ? kOnlyColor : 0));
         // Wherever this chip may be analysed (its cell and the straight neighbours it can be
@@ -130,7 +134,7 @@ bool MakesMove(LazyBoard& b, int32_t p) {
         return (up && left && b.Role(p - s + 1) == r) || (down && right && b.Role(p + s - 1) == r) ||
                (up && right && b.Role(p + s + 1) == r) || (down && left && b.Role(p - s - 1) == r);
     }
-    if (r == kFires) return true;
+    if (r == kFires || r == kPlainSpecial) return true;
     if (r == kToyBall) {
         for (int32_t d : {s, -s, 1, -1, s + 1, s - 1, -s + 1, -s - 1})
             if (b.Exists(p + d)) return true;
@@ -141,15 +145,29 @@ bool MakesMove(LazyBoard& b, int32_t p) {
     return false;
 }
 
-// A trial swap of two tryable cells (a cell with itself: what stands there already).
+// A trial swap of two tryable cells (a cell with itself: what stands there already), counted as the
+// full search counts it: only what the game takes (CellReading.h).
 [[gnu::always_inline]] inline bool TrialMakesMove(LazyBoard& b, int32_t a, int32_t c) {
+    if (a == c) {
+        const uint8_t r = b.Role(a);
+        if (!b.Tryable(a) && r != kToyBall) return false;
+        return MakesMove(b, a) && (IsColorRole(r) || SelfMoveIsTaken(r));
+    }
     if (!b.Tryable(a) || !b.Tryable(c)) return false;
-    // Two chips alike make the board it was: each cell's own trial answers for it.
-    if (a == c || b.SameChip(a, c)) return MakesMove(b, a);
-    b.Swap(a, c);
-    const bool found = MakesMove(b, a) || MakesMove(b, c);
-    b.Swap(a, c);
-    return found;
+    const uint8_t roleA = b.Role(a), roleC = b.Role(c);
+    const uint8_t typeA = b.Type(a), typeC = b.Type(c);
+    // Two chips alike make the board it was: no exchange is needed to analyse it.
+    const bool alike = b.SameChip(a, c);
+    if (!alike) b.Swap(a, c);
+    // A line or a square counts 3 or more, which the swap control always keeps; a special chip's
+    // own find counts 1, which it keeps only for a pair it lists.
+    const bool foundA = MakesMove(b, a);
+    const bool matchA = foundA && IsColorRole(b.Role(a));
+    const bool foundC = !matchA && MakesMove(b, c);
+    const bool matchC = foundC && IsColorRole(b.Role(c));
+    if (!alike) b.Swap(a, c);
+    if (matchA || matchC) return true;
+    return (foundA || foundC) && PairIsTaken(typeA, roleA, typeC, roleC, 1);
 }
 
 // The yes or no of the live trials, for a board the searches cannot stand in for.

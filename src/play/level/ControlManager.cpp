@@ -180,6 +180,7 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     if (!A || !B) co_return;
     const Handle<Chip> a = A->GetChip();
     const Handle<Chip> b = B->GetChip();
+    // The order matters to the pairing table: the chip that started on the selected cell first.
     const BoardIngredient typeA = TypeOf(a.Get());
     const BoardIngredient typeB = TypeOf(b.Get());
     const Vec3 posA = A->gameObject()->position();
@@ -191,8 +192,6 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
         co_return;
     }
 
-    // The order matters: the chip that started on the selected cell comes first.
-    const bool bMix = Board::ContainsPair(typeA, typeB);
     SetGravity(cellA, cellB, false);
     co_await AnimateSwap(a, b, posA, posB, false, swapDuration);
     A = cellA.Get();
@@ -207,8 +206,7 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     const std::optional<Solution> solutionA = Analyse(*A);
     const std::optional<Solution> solutionB = Analyse(*B);
     const int32_t count = (solutionA ? solutionA->count : 0) + (solutionB ? solutionB->count : 0);
-    // A special chip on its own counts 1, so a listed pair stands without a match of three.
-    if (count != 0 && (count > 2 || bMix)) {
+    if (Board::TakesSwap(typeA, typeB, count)) {
         if (IngameManager* manager = IngameManager::Existing()) manager->ComboCount = 0;
         if (BoardHandler* handler = IngameManager::boardHandler()) {
             handler->MatchSolution(solutionA);

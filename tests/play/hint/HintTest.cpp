@@ -2,6 +2,7 @@
 // the last string is row 0, x counts columns from the left.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/Graphics.h"
 #include "engine/Pool.h"
 #include "engine/Random.h"
+#include "play/chips/SpecialChipTemplates.h"
 #include "play/hint/HintApi.h"
 #include "play/hint/MoveSearch.h"
 
@@ -77,6 +79,12 @@ std::string Describe(const std::vector<Solution>& list) {
 
 class HintTest : public BoardTesting::BoardTest {
 protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        // The game's own special chips and pairs: what counts as a move is what the game takes.
+        SpecialChipTemplates::Register();
+        Board::SetPairingRule();
+    }
     std::vector<Solution> Find() { return FindSolutions(handler()); }
     std::vector<Solution> FindLive() {
         std::vector<Solution> found;
@@ -115,6 +123,7 @@ struct PassCase {
     const char* name;
     std::vector<std::string> rows;
     std::vector<Solution> expected;
+    std::map<char, std::string> extra = {};
 };
 
 TEST_F(HintTest, ThePassesFindEachMoveInTheirOrderKeepingDuplicates) {
@@ -137,11 +146,18 @@ TEST_F(HintTest, ThePassesFindEachMoveInTheirOrderKeepingDuplicates) {
         {"a special chip counts wherever it stands",
          {"gb", "Hr"},
          {Special(0, 0, 0, 0), Special(0, 0, 0, 0), Special(1, 0, 0, 0), Special(0, 1, 0, 0)}},
+        // The analyses call these moves, but the swap control sends them back whichever chip is
+        // dragged, so promising them would leave the board without a move and without a shuffle.
+        {"a rainbow yarn is no move onto a toy mouse or an empty cell beside a colour chip",
+         {"bM", "_W"},
+         {}},
+        {"a jailed toy ball still rolls when dragged", {"gt"}, {Special(1, 0, 1, 0), Special(1, 0, 1, 0)},
+         {{'t', "TA:BB:LA"}}},
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(c.name);
         handler().RemoveBoard();
-        Load(Picture(c.rows));
+        Load(Picture(c.rows, c.extra));
         const std::vector<Solution> found = Find();
         EXPECT_EQ(found, c.expected) << Describe(found);
         // The live trial swaps give the same list.

@@ -18,6 +18,7 @@
 #include "engine/Graphics.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
+#include "play/chips/SpecialChipTemplates.h"
 #include "play/hint/HintApi.h"
 
 namespace Quorvane {
@@ -35,6 +36,9 @@ class ShuffleTest : public BoardTesting::BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
+        // The game's own special chips and pairs: what counts as a move is what the game takes.
+        SpecialChipTemplates::Register();
+        Board::SetPairingRule();
         // The toast is HUD content; a plain picture stands in when the HUD has not registered it.
         if (!Templates::Has("ToastMessageShuffle"))
             Templates::Register("ToastMessageShuffle",
