@@ -2,9 +2,9 @@
 # The long reliability runs that do not fit the test suite:
 #   scripts/reliability-campaign.sh [documents] [store-values]
 # 1. random level documents (default 20000): every one the reader accepts is played by the random
-#    bot, in the normal build and (a tenth of them) under ASan + UBSan; boards must come to rest,
-#    games must end within their frames, and boards whose move search promises a move the game
-#    does not take are counted too;
+#    bot, in the normal build and (a tenth of them) under ASan + UBSan; boards must come to rest
+#    and games must end within their frames (a board whose move search promises a move the game
+#    does not take never ends, and fails too);
 # 2. the key-value store: four writer processes with store-values values each (default 3000) on
 #    one store, every value counted afterwards.
 # Fuzzing has its own script: scripts/fuzz.sh. Needs the builds of scripts/test.sh (build/ and
@@ -22,14 +22,14 @@ for build in build build-asan; do
 done
 
 echo "== random level documents: $documents in the normal build =="
-QUORVANE_RANDOM_DOCUMENTS=$documents QUORVANE_RANDOM_DOCUMENTS_STRICT=1 \
+QUORVANE_RANDOM_DOCUMENTS=$documents \
   build/tests/test_app --gtest_filter='RandomDocumentTest.*' || status=1
 
 echo "== random level documents: $((documents / 10)) under ASan + UBSan =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   QUORVANE_RANDOM_DOCUMENTS=$((documents / 10)) QUORVANE_RANDOM_DOCUMENTS_FIRST=$((documents + 1)) \
-  QUORVANE_RANDOM_DOCUMENTS_STRICT=1 build-asan/tests/test_app --gtest_filter='RandomDocumentTest.*' || status=1
+  build-asan/tests/test_app --gtest_filter='RandomDocumentTest.*' || status=1
 
 echo "== key-value store: 4 processes x $values values =="
 QUORVANE_STORE_WRITERS=4 QUORVANE_STORE_VALUES=$values \

@@ -2,12 +2,11 @@
 // Whatever the reader accepts must play to a result with the random bot: no accepted document may
 // leave a level waiting for ever (cells that drop into each other, a board no shuffle mends, ...).
 //
-// The test plays a few hundred documents; scripts/reliability-campaign.sh plays many thousands
-// through the same test (QUORVANE_RANDOM_DOCUMENTS, QUORVANE_RANDOM_DOCUMENTS_FIRST) and also
-// counts the games the bot cannot go on with (QUORVANE_RANDOM_DOCUMENTS_STRICT): boards where the
-// move search promises a move that no swap or tap the game takes can make. Those still wait for the
-// player for ever and are not mended yet, so the test here asks only that every board comes to rest
-// and every game ends within its frames.
+// The test plays two thousand documents; scripts/reliability-campaign.sh plays many thousands
+// through the same test (QUORVANE_RANDOM_DOCUMENTS, QUORVANE_RANDOM_DOCUMENTS_FIRST). A game fails
+// when its board never comes to rest, when it runs past its frames, and when the bot finds no move
+// the game takes on a board where the move search promises one (the level would wait for the
+// player for ever, with neither a shuffle nor an end).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -143,15 +142,13 @@ private:
 class RandomDocumentTest : public Testing::RunSandboxTest {};
 
 TEST_F(RandomDocumentTest, EveryAcceptedDocumentPlaysToAResultWithinItsFrames) {
-    const int documents = EnvNumber("QUORVANE_RANDOM_DOCUMENTS", 300);
+    const int documents = EnvNumber("QUORVANE_RANDOM_DOCUMENTS", 2000);
     const int first = EnvNumber("QUORVANE_RANDOM_DOCUMENTS_FIRST", 1);
-    const bool strict = std::getenv("QUORVANE_RANDOM_DOCUMENTS_STRICT") != nullptr;
     int accepted = 0;
     int failures = 0;
-    // The test stops at the third fault; a campaign counts them all and names the first ten.
-    const int stopAt = strict ? documents + 1 : 3;
     int stuckBoards = 0;
-    for (int n = first; n < first + documents && failures < stopAt; ++n) {
+    // A campaign counts every fault and names the first ten.
+    for (int n = first; n < first + documents; ++n) {
         PacketGameInfo level = RandomDocument(static_cast<uint32_t>(n)).Make();
         if (!ParseLevelDocument(level)) continue;
         ++accepted;
@@ -163,15 +160,13 @@ TEST_F(RandomDocumentTest, EveryAcceptedDocumentPlaysToAResultWithinItsFrames) {
         // At most eight moves: the start, each move's cascade and the end's popups fit in well
         // under a minute of game time each.
         const int64_t bound = int64_t{60} * 60 * (level.move_cnt + 2);
-        const bool stuck = report.error == "the bot found no move the game takes";
-        const bool ended = (report.exitStatus == 0 && report.outcome != RunOutcome::Running) || (stuck && !strict);
-        stuckBoards += stuck;
+        stuckBoards += report.error == "the bot found no move the game takes";
+        const bool ended = report.exitStatus == 0 && report.outcome != RunOutcome::Running;
         if (!ended || report.game.frames > bound) {
             if (++failures <= 10)
                 ADD_FAILURE() << "document " << n << " (seed " << n << ") did not end within " << bound
-                          << " frames: " << report.error << " after " << report.game.frames
-                          << " frames\n"
-                          << nlohmann::json(level).dump();
+                              << " frames: " << report.error << " after " << report.game.frames << " frames\n"
+                              << nlohmann::json(level).dump();
         }
         Debug::ResetForTesting();
     }
@@ -180,7 +175,7 @@ TEST_F(RandomDocumentTest, EveryAcceptedDocumentPlaysToAResultWithinItsFrames) {
     std::printf("%d of %d random documents accepted and played; %d games did not end; %d stopped on a board "
                 "whose promised move the game does not take\n",
                 accepted, documents, failures, stuckBoards);
-    EXPECT_LE(failures, 10) << failures << " games did not end";
+    EXPECT_EQ(failures, 0) << failures << " games did not end";
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 // own draws are the same as when the bot's moves are replayed from a script.
 //
 // What a solution of the search means as a move: a solution found on cell (x, y) with its origin
-// elsewhere is the chip at the origin dragged onto (x, y); a solution of a cell against itself is a
-// move only for a firework, which is tapped twice (a match already standing falls by itself, and
-// the rainbow yarn and the toy ball are moved by the swaps the search also lists).
+// elsewhere is the swap of the two cells, dragged from the origin onto (x, y) unless the game takes
+// it only the other way round (the pairing table is ordered; a toy ball dragged rolls); a solution
+// of a cell against itself is a move for a firework, which is tapped twice, and for a toy ball,
+// which is dragged onto a neighbour (a match already standing falls by itself, and the rainbow
+// yarn is moved by the swaps the search also lists).
 #include <cstdint>
 #include <optional>
 #include <string>

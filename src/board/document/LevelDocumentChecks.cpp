@@ -326,14 +326,39 @@ bool HoldsItShut(const BoardCellData& cell) {
     return false;
 }
 
+// Per cell (index in doc.board.cells): whether a box or spring jail may stand in it at some time. A
+// conveyor carries the boxes and jails of its tiles along its path, so every tile of a path that
+// carries one may hold one; a cell that may be held shut is never counted on to be fed or
+// shadowed, which keeps the loops through it in view.
+std::vector<bool> MayBeHeldShut(const ParsedLevelDocument& doc) {
+    std::vector<bool> shut(doc.board.cells.size());
+    for (size_t i = 0; i < doc.board.cells.size(); ++i) shut[i] = HoldsItShut(doc.board.cells[i]);
+    const auto indexAt = [&doc](BoardPosition pos) -> std::optional<size_t> {
+        const BoardCellData* cell = doc.board.FindCell(pos);
+        if (!cell) return std::nullopt;
+        return static_cast<size_t>(cell - doc.board.cells.data());
+    };
+    for (const ConveyorPath& path : doc.system.conveyors) {
+        bool carries = false;
+        for (const ConveyorData& tile : path)
+            if (const auto i = indexAt(tile.Cur())) carries = carries || shut[*i];
+        if (!carries) continue;
+        for (const ConveyorData& tile : path)
+            if (const auto i = indexAt(tile.Cur())) shut[*i] = true;
+    }
+    return shut;
+}
+
 // Whether a generator feeds the cell from above: walking up the cells that drop into each other
 // meets one before a box or spring jail holds the way shut (either fixes its cell, and
 // nothing falls through it while it stands). Chips then keep coming down onto the cell, which keeps
 // sliding chips off it.
-bool FedFromAbove(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+bool FedFromAbove(const ParsedLevelDocument& doc, const std::vector<bool>& shut, const Arrangement& at,
+                  BoardPosition pos) {
     for (int32_t steps = 0; steps <= BoardSize::maxCells && IsInsideBoard(pos) && at[pos.x][pos.y] >= 0; ++steps) {
-        const BoardCellData& cell = doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])];
-        if (HoldsItShut(cell)) return false;
+        const auto index = static_cast<size_t>(at[pos.x][pos.y]);
+        const BoardCellData& cell = doc.board.cells[index];
+        if (shut[index]) return false;
         if (cell.generator != GeneratorKind::None) return true;
         const Side above = NeighbourSidesOf(cell.dropDirection).above;
         if (above == Side::Null) return false;
@@ -351,11 +376,13 @@ bool FedFromAbove(const ParsedLevelDocument& doc, const Arrangement& at, BoardPo
 // Whether a chip may slide sideways onto the cell: the game lets it only while nothing stands in
 // the cells above it (against its drop direction, up to a fixed cell or a hole). A generator there,
 // or a cell a generator keeps full, keeps it shadowed for good.
-bool ShadowedForGood(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+bool ShadowedForGood(const ParsedLevelDocument& doc, const std::vector<bool>& shut, const Arrangement& at,
+                     BoardPosition pos) {
     for (int32_t steps = 0; steps <= BoardSize::maxCells && IsInsideBoard(pos) && at[pos.x][pos.y] >= 0; ++steps) {
-        const BoardCellData& cell = doc.board.cells[static_cast<size_t>(at[pos.x][pos.y])];
-        if (steps > 0 && HoldsItShut(cell)) return false;
-        if (cell.generator != GeneratorKind::None || (steps > 0 && FedFromAbove(doc, at, pos))) return true;
+        const auto index = static_cast<size_t>(at[pos.x][pos.y]);
+        const BoardCellData& cell = doc.board.cells[index];
+        if (steps > 0 && shut[index]) return false;
+        if (cell.generator != GeneratorKind::None || (steps > 0 && FedFromAbove(doc, shut, at, pos))) return true;
         const Side above = NeighbourSidesOf(cell.dropDirection).above;
         if (above == Side::Null) return false;
         pos = pos + SideOffset(above);
@@ -366,7 +393,8 @@ bool ShadowedForGood(const ParsedLevelDocument& doc, const Arrangement& at, Boar
 // Where a chip at `pos` can go next: straight down its drop direction, or sideways down onto a
 // diagonal cell that is not shadowed for good. Cells a generator feeds from above are left out:
 // chips keep coming down onto them and fill them, which closes any round through them.
-std::vector<BoardPosition> NextCells(const ParsedLevelDocument& doc, const Arrangement& at, BoardPosition pos) {
+std::vector<BoardPosition> NextCells(const ParsedLevelDocument& doc, const std::vector<bool>& shut,
+                                     const Arrangement& at, BoardPosition pos) {
     std::vector<BoardPosition> next;
     const int32_t self = at[pos.x][pos.y];
     if (self < 0) return next;
@@ -374,8 +402,8 @@ std::vector<BoardPosition> NextCells(const ParsedLevelDocument& doc, const Arran
     for (const Side side : {sides.below, sides.belowLeft, sides.belowRight}) {
         if (side == Side::Null) continue;
         const BoardPosition target = pos + SideOffset(side);
-        if (!IsInsideBoard(target) || at[target.x][target.y] < 0 || FedFromAbove(doc, at, target)) continue;
-        if (side != sides.below && ShadowedForGood(doc, at, target)) continue;
+        if (!IsInsideBoard(target) || at[target.x][target.y] < 0 || FedFromAbove(doc, shut, at, target)) continue;
+        if (side != sides.below && ShadowedForGood(doc, shut, at, target)) continue;
         next.push_back(target);
     }
     return next;
@@ -385,6 +413,7 @@ std::vector<BoardPosition> NextCells(const ParsedLevelDocument& doc, const Arran
 // whose fall is blocked onto one that leads it back, and the board never comes to rest. Checked in
 // every arrangement, as the straight loops are.
 void CheckSlideCycles(const ParsedLevelDocument& doc, DocumentProblems& problems) {
+    const std::vector<bool> shut = MayBeHeldShut(doc);
     const int32_t turns = doc.system.rotations.empty() ? 1 : 4;
     const int32_t moves = doc.system.movements.empty() ? 1 : 2;
     for (int32_t turn = 0; turn < turns; ++turn) {
@@ -396,7 +425,7 @@ void CheckSlideCycles(const ParsedLevelDocument& doc, DocumentProblems& problems
             std::function<bool(BoardPosition)> visit = [&](BoardPosition pos) {
                 state[pos.x][pos.y] = 1;
                 path.push_back(pos);
-                for (const BoardPosition next : NextCells(doc, at, pos)) {
+                for (const BoardPosition next : NextCells(doc, shut, at, pos)) {
                     if (state[next.x][next.y] == 1) {
                         loop.assign(std::find(path.begin(), path.end(), next), path.end());
                         loop.push_back(next);
@@ -410,7 +439,7 @@ void CheckSlideCycles(const ParsedLevelDocument& doc, DocumentProblems& problems
             };
             for (int32_t x = 0; x < BoardSize::width && loop.empty(); ++x) {
                 for (int32_t y = 0; y < BoardSize::height && loop.empty(); ++y) {
-                    if (at[x][y] >= 0 && state[x][y] == 0 && !FedFromAbove(doc, at, {x, y})) visit({x, y});
+                    if (at[x][y] >= 0 && state[x][y] == 0 && !FedFromAbove(doc, shut, at, {x, y})) visit({x, y});
                 }
             }
             if (loop.empty()) continue;

@@ -71,8 +71,22 @@ bool GravityReactor::IsShadowedCell() const {
     return false;
 }
 
+bool GravityReactor::WaitCloses(const Cell& ahead) const {
+    const Cell* self = cell.Get();
+    const Cell* walk = &ahead;
+    for (int32_t steps = 0; walk && steps <= Board::maxCells; ++steps) {
+        if (walk == self) return true;
+        const Chip* there = walk->GetChip();
+        const GravityReactor* reactor = walk->gravityReactor.Get();
+        if (!there || !there->isDropping || !reactor) return false;
+        walk = reactor->waitingBehind.Get();
+    }
+    return false;
+}
+
 void GravityReactor::CheckDrop() {
     if (isRunningDown) return;
+    waitingBehind.Reset();
     Cell* self = cell.Get();
     Chip* moving = self ? self->GetChip() : nullptr;
     if (!moving) return;
@@ -84,7 +98,8 @@ void GravityReactor::CheckDrop() {
     }
     if (below) {
         const Chip* next = below->GetChip();
-        if (next && next->isDropping) {
+        if (next && next->isDropping && !WaitCloses(*below)) {
+            waitingBehind = below;
             Drop();  // wait in place behind the falling chip
             return;
         }
@@ -112,6 +127,8 @@ bool GravityReactor::Slide(bool isLeft) {
         moving->markOfDiagonalMove = isLeft ? -1 : +1;
         MoveChipTo(*target, *moving);
     } else {
+        if (WaitCloses(*target)) return false;
+        waitingBehind = target;
         Drop();  // wait in place behind the chip falling there
     }
     return true;

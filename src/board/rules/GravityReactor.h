@@ -26,14 +26,16 @@ public:
     float startVelocity = 300.0f;   // speed at which a fall starts, scene units/s
     Handle<Chip> chip;              // the chip this reactor is moving or last moved
     bool isRunningDown = false;     // a fall animation of this reactor is running
+    Handle<Cell> waitingBehind;     // the cell whose falling chip this cell's chip waits for
 
-    // One gravity step for this cell's chip: fall into the cell below, wait behind a falling chip,
-    // slide diagonally, or land.
+    // One gravity step for this cell's chip: fall into the cell below, wait behind a falling chip
+    // (unless that wait closes a round, WaitCloses), slide diagonally, or land.
     void CheckDrop();
     // A chip has just arrived in this cell: it starts falling here.
     void StartRunDrop();
     // Moves the chip to the below-left (below-right) cell when that cell is free and nothing above
-    // will fill it; waits in place behind a falling chip there. False when neither applies.
+    // will fill it; waits in place behind a falling chip there, unless that wait closes a round
+    // (WaitCloses). False when neither applies.
     bool Slide(bool isLeft);
     // `s` exists, holds no chip, is not fixed and takes part in gravity.
     bool IsDroppableCell(const Cell* s) const;
@@ -51,6 +53,12 @@ public:
 
     // Starts the fall animation into this cell (stopping one still under way).
     void Drop();
+
+    // Whether waiting behind the falling chip of `ahead` closes a round of chips that each wait
+    // behind the next: a loop of cells all full of chips that count as falling, so none would
+    // ever move and the board would never come to rest. The chip does not wait then; it lands
+    // unless it can slide, and the others land after it.
+    bool WaitCloses(const Cell& ahead) const;
 
 protected:
     void Awake() override;

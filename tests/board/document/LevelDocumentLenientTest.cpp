@@ -200,6 +200,17 @@ std::vector<CycleCase> CycleCases() {
          "row 2 -> column 1, row 1 -> column 0, row 2"},
         // The same cells fed from a generator above the second are filled and come to rest.
         {"SlideOntoAFedCell", With(plain, "board_data", "O-O-TA.D1:BE-O-O-O-O-O-O-TA.S1-TA-O-O-O-O-O-O-O"), ""},
+        // ... unless a conveyor can carry a spring jail onto a cell between them, which then holds back
+        // the chips from above and leaves the two cells to slide a chip back and forth.
+        {"SlideOntoACellAConveyorCanCutOff",
+         With(With(plain, "board_data", "O-TA:BA.C1:LA-O-TA.D1:BE-O-O-O-O-O-TA.S1-TA-TA-O-O-O-O-O-O"), "system_data",
+              "B=0.1:R"),
+         "chips can fall and slide round these cells for ever: column 0, row 3 -> column 1, row 2 -> column 0, "
+         "row 3"},
+        {"SlideOntoAFedCellBesideAConveyor",
+         With(With(plain, "board_data", "O-TA:BA.C1-O-TA.D1:BE-O-O-O-O-O-TA.S1-TA-TA-O-O-O-O-O-O"), "system_data",
+              "B=0.1:R"),
+         ""},
     };
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "../BoardFixture.h"
 #include "board/elements/Cell.h"
@@ -172,6 +174,23 @@ TEST_F(GravityTest, ChipsDroppingToTheRightMoveOneCellPerStep) {
     Step();
     EXPECT_FALSE(chip->isDropping);  // the right edge: it lands
     EXPECT_EQ(ChipAt(3, 0), chip.Get());
+}
+
+TEST_F(GravityTest, FallingChipsThatEachWaitBehindTheNextRoundALoopLandInsteadOfWaitingForEver) {
+    // Four full cells whose drop directions lead round a square, every chip still counting as
+    // falling, as when a generator has just filled a round of slides: each would wait behind the
+    // next for ever, and the board would never come to rest.
+    Load(Picture({"ab", "cd"},
+                 {{'a', "TA:BA.C4"}, {'b', "TA.D3:BA.C3"}, {'c', "TA.D1:BA.C1"}, {'d', "TA.D2:BA.C2"}}));
+    const std::vector<std::pair<int, int>> round{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<Chip*> chips;
+    for (const auto& [x, y] : round) {
+        chips.push_back(ChipAt(x, y));
+        ChipAt(x, y)->isDropping = true;
+    }
+    for (const auto& [x, y] : round) CellAt(x, y)->gravityReactor->CheckDrop();
+    EXPECT_TRUE(StepUntil([&] { return handler().IsStableBoard(); }, 10));
+    for (size_t i = 0; i < round.size(); ++i) EXPECT_EQ(ChipAt(round[i].first, round[i].second), chips[i]) << i;
 }
 
 TEST_F(GravityTest, TheBoardIsNotStableWhileAnythingPopsSwapsRollsOrFalls) {
