@@ -79,6 +79,13 @@ TEST_F(HostileInputTest, AnOutputThatCannotBeWrittenFailsTheRunWithWhatFailed) {
         {play + " --trace -", "/dev/full", "match3: could not write the trace to standard output"},
         {play + " --runs 2", "/dev/full", "match3: could not write the summary to standard output"},
         {"--check-level '" + level_ + "'", "/dev/full", "match3: could not write to standard output"},
+        // Screenshots and recordings: a full device, and a folder that is not there.
+        {"--headless --screenshot /dev/full", "", "Cannot save the frame to /dev/full"},
+        {"--headless --screenshot missing/shot.png", "", "Cannot save the frame to missing/shot.png"},
+        {"--edit new.json --headless --screenshot /dev/full", "", "Cannot save the frame to /dev/full"},
+        {"--level '" + level_ + "' --frames 3 --record /dev/full", "", "match3: cannot write the recording /dev/full"},
+        {"--level '" + level_ + "' --frames 3 --record missing/play.script", "",
+         "match3: cannot write the recording missing/play.script"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Run(c.arguments, "", c.output);

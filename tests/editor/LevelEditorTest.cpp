@@ -165,6 +165,20 @@ TEST(LevelEditor, DecorationsAreMadeFromPickedCellsAndLieWhereTheyWerePicked) {
     EXPECT_EQ(editor.decorations().conveyors.size(), 2u);
 }
 
+TEST(LevelEditor, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDocumentUnsaved) {
+    LevelEditor editor(TwoColumns());
+    editor.Paint({0, 0}, {Brush::Layer::Grass, 1});
+    const std::string document = editor.model().Write();
+    ASSERT_TRUE(editor.dirty());
+    const std::filesystem::path missing = TempFile("no-such-folder") / "level.json";
+    std::string error;
+    EXPECT_FALSE(editor.Save(missing, error));
+    EXPECT_NE(error.find("not saved: cannot write " + missing.string()), std::string::npos) << error;
+    EXPECT_TRUE(editor.dirty());
+    EXPECT_EQ(editor.model().Write(), document);
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
 TEST(LevelEditor, AnErrorNamesItsCellAndRefusesTheSaveLeavingTheFileAsItWas) {
     const std::filesystem::path file = TempFile("refused.json");
     LevelEditor editor(TwoColumns());
