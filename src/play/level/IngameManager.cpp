@@ -43,6 +43,15 @@ std::function<bool()> StableBoardOf(Handle<BoardHandler> handler) {
     };
 }
 
+// The board at rest with no rainbow yarn still running: a running yarn holds no cell, so the board
+// can be still while the colour it clears is yet to burst and change it.
+std::function<bool()> SettledBoardOf(Handle<BoardHandler> handler) {
+    return [handler] {
+        const BoardHandler* board = handler.Get();
+        return board && IngameManager::IsBoardSettled(*board);
+    };
+}
+
 // The HUD's object, the parent of the toasts (none without a HUD).
 Handle<GameObject> HudObject() {
     IngameUIManager* ui = IngameUIManager::Existing();
@@ -283,7 +292,10 @@ Routine IngameManager::ProcessAfterTurnEnd(Handle<BoardHandler> boardHandler) {
         if (Conveyor* conveyor = head.Get()) conveyor->Move();
     if (BoardHandler* live = boardHandler.Get()) live->RotateCells();
     if (BoardHandler* live = boardHandler.Get()) live->MoveCells();
-    co_await Utils::WaitFor(StableBoardOf(boardHandler), shuffleStableSeconds);
+    // The check waits for the yarns too: one that clears its colour after the check could leave
+    // the board without a move, and nothing would check it again before the player's next move,
+    // which there would be none of.
+    co_await Utils::WaitFor(SettledBoardOf(boardHandler), shuffleStableSeconds);
 
     if (!boardHandler) co_return;
     co_await ShuffleRoutine(boardHandler, HudObject(), NoteNoMoveLeft);
