@@ -128,8 +128,14 @@ EngineInstance::~EngineInstance() {
     AudioClips::ClearCache();  // clips belong to the backend's audio device
     destroyObjects_.clear();
     destroyComponents_.clear();
-    // Parts go in the reverse order they were made, while this engine is still current.
-    for (auto it = partOrder_.rbegin(); it != partOrder_.rend(); ++it) parts_[*it].reset();
+    // Parts go in the reverse order they were made, while this engine is still current. A
+    // part's destructor may reach a part made later, which is made again and goes next.
+    while (!partOrder_.empty()) {
+        const std::size_t index = partOrder_.back();
+        partOrder_.pop_back();
+        std::unique_ptr<detail::EnginePartBase> part = std::move(parts_[index]);
+        part.reset();
+    }
     backend_.reset();
     std::erase(liveEngines(), this);
     PointAt(previous == this ? nullptr : previous);

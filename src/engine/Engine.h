@@ -20,7 +20,9 @@
 // at once up to their first wait), so a cell emptied in one frame is seen by the
 // generators of the next.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -98,6 +100,9 @@ public:
     ObjectRegistry& registry() { return registry_; }
     TimeState& time() { return time_; }
 
+    // Where this engine's errors go (EngineLog); empty: stderr.
+    std::function<void(const std::string&)>& logSink() { return logSink_; }
+
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
     void TreeChanged() { frameComponentsStale_ = true; }
@@ -131,6 +136,7 @@ private:
     Random random_;
     Random cosmeticRandom_;
     bool quit_ = false;
+    std::function<void(const std::string&)> logSink_;  // a member, not a part: parts log as they go
     std::vector<PointerEvent> events_;
     std::vector<Handle<Component>> frameComponents_;
     bool frameComponentsStale_ = true;

@@ -2,23 +2,22 @@
 
 #include <cstdio>
 
+#include "engine/Engine.h"
+
 namespace Quorvane::EngineLog {
-namespace {
-std::function<void(const std::string&)>& sink() {
-    static std::function<void(const std::string&)> s;
-    return s;
-}
-}  // namespace
 
 void Error(const std::string& message) {
-    if (sink())
-        sink()(message);
+    // No engine is made for an error: one logged before any (a window that fails to open)
+    // goes to stderr.
+    EngineInstance* engine = detail::g_engine;
+    if (engine && engine->logSink())
+        engine->logSink()(message);
     else
         std::fprintf(stderr, "error: %s\n", message.c_str());
 }
 
 void SetSink(std::function<void(const std::string&)> s) {
-    sink() = std::move(s);
+    Engine::current().logSink() = std::move(s);
 }
 
 }  // namespace Quorvane::EngineLog

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's own error channel. The game's log facade installs itself as the sink at
-// start-up; until then messages go to stderr.
+// The engine's own error channel. The game's log facade installs itself as the sink of its
+// engine at start-up; until then, and with no engine, messages go to stderr.
 #include <functional>
 #include <string>
 

@@ -1,10 +1,15 @@
 #include "engine/SortingLayers.h"
 
+#include "engine/Engine.h"
+
 namespace Quorvane::SortingLayers {
 namespace {
+struct LayerTable {
+    std::vector<std::string> names{"Default"};
+};
+
 std::vector<std::string>& layers() {
-    static std::vector<std::string> l{"Default"};
-    return l;
+    return Engine::current().Part<LayerTable>().names;
 }
 }  // namespace
 

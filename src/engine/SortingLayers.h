@@ -1,6 +1,7 @@
 #pragma once
 // Named sorting layers, drawn in the order they were defined; "Default" is always first.
-// Unknown names sort with "Default".
+// Unknown names sort with "Default". Each engine has its own layers, "Default" alone until
+// its game defines them.
 #include <string>
 #include <vector>
 

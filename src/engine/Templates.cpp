@@ -2,14 +2,20 @@
 
 #include <unordered_map>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace Quorvane {
 namespace {
+// Each engine has its own templates: a game registers what its scenes clone, and a second
+// game in the same process neither sees nor replaces them.
+struct TemplateTable {
+    std::unordered_map<std::string, Templates::Builder> builders;
+};
+
 std::unordered_map<std::string, Templates::Builder>& builders() {
-    static std::unordered_map<std::string, Templates::Builder> b;
-    return b;
+    return Engine::current().Part<TemplateTable>().builders;
 }
 }  // namespace
 
@@ -22,8 +28,9 @@ bool Templates::Has(const std::string& name) {
 }
 
 GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) {
-    auto it = builders().find(name);
-    if (it == builders().end()) {
+    auto& table = builders();
+    auto it = table.find(name);
+    if (it == table.end()) {
         EngineLog::Error("Unknown object template '" + name + "'");
         return nullptr;
     }
@@ -31,16 +38,12 @@ GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) 
     GameObject* nursery = GameObject::Create("TemplateNursery");
     nursery->SetActive(false);
     GameObject* object = GameObject::Create(name, nursery);
-    Builder builder = it->second;
+    Builder builder = it->second;  // a builder may register templates
     builder(*object);
     Handle<GameObject> h(object);
     object->SetParent(parent, false);
     GameObject::DestroyImmediate(nursery);
     return h.Get();
-}
-
-void Templates::Clear() {
-    builders().clear();
 }
 
 }  // namespace Quorvane

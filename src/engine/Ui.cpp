@@ -15,15 +15,11 @@ namespace {
 struct PointerState {
     Handle<Button> pressed;
     bool overButton = false;
+    std::function<void(Button&)> clickObserver;  // this engine's recording of play, if any
 };
 
 PointerState& pointer() {
     return Engine::current().Part<PointerState>();
-}
-
-std::function<void(Button&)>& clickObserver() {
-    static std::function<void(Button&)> observer;
-    return observer;
 }
 
 struct HitContext {
@@ -96,7 +92,7 @@ void Button::OnDisable() {
 }
 
 void EventSystem::SetClickObserver(std::function<void(Button&)> observer) {
-    clickObserver() = std::move(observer);
+    pointer().clickObserver = std::move(observer);
 }
 
 Button* EventSystem::ButtonAt(Vec2 screen) {
@@ -133,7 +129,7 @@ void EventSystem::DispatchPointer() {
         p.pressed.Reset();
         if (pressed && pressed->isActiveAndEnabled() && pressed->IsInteractableInHierarchy() &&
             ButtonAt(position) == pressed) {
-            if (clickObserver()) clickObserver()(*pressed);
+            if (p.clickObserver) p.clickObserver(*pressed);
             pressed->Click();
         }
     }

@@ -51,7 +51,7 @@ public:
     static bool IsPointerOverButton();
     static Button* ButtonAt(Vec2 screen);
     // Hears every click the pointer makes, before the button's listeners run (recordings of
-    // play). One observer; an empty function removes it.
+    // play). One observer per engine; an empty function removes it.
     static void SetClickObserver(std::function<void(Button&)> observer);
 };
 

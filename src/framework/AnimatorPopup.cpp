@@ -1,6 +1,7 @@
 #include "framework/AnimatorPopup.h"
 
 #include "engine/Easing.h"
+#include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "framework/AnimationPlayer.h"
 
@@ -12,9 +13,9 @@ struct BlockerHandlers {
     PopupBusyBlocker::LowerFn lower;
 };
 
+// Installed by the game's loading screen, so each engine has the blocker of its own game.
 BlockerHandlers& blocker() {
-    static BlockerHandlers handlers;
-    return handlers;
+    return Engine::current().Part<BlockerHandlers>();
 }
 
 float Clamp01(float t) {

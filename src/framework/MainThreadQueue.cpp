@@ -38,7 +38,7 @@ void MainThreadQueue::QuorvaneAwake() {
 }
 
 void MainThreadQueue::Update() {
-    if (_instance.Get() != this) return;  // a duplicate never drains
+    if (registered().Get() != this) return;  // a duplicate never drains
     Queues& q = queues();
     std::function<void()> callback;
     std::function<void(const Table&)> paramCallback;

@@ -7,7 +7,8 @@
 //  ObjectPool<T>            plain objects, shared by std::shared_ptr
 //  ObjectPoolSceneObject<T> scene components; a destroyed one counts as empty and is
 //                           skipped. New items come from a named template (see
-//                           Templates) or a fresh object with a T component.
+//                           Templates) or a fresh object with a T component; each
+//                           engine has its own lists.
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -98,29 +99,29 @@ public:
     T* Get(const std::string& templateName) {
         for (;;) {
             Item item;
-            if (lists_._available.empty()) {
+            if (lists()._available.empty()) {
                 item = Make(templateName);
                 if (!item) return nullptr;
             } else {
-                item = lists_._available.front();
-                lists_._available.erase(lists_._available.begin());
+                item = lists()._available.front();
+                lists()._available.erase(lists()._available.begin());
                 if (!item) continue;  // its object was destroyed
             }
-            lists_._inUse.push_back(item);
+            lists()._inUse.push_back(item);
             return item.Get();
         }
     }
-    void Release(T* item) { lists_.Release(Item(item)); }
-    void ReleaseAll() { lists_.ReleaseAll(); }
-    void Clear() { lists_.Clear(); }
-    void Remove(T* item) { lists_.Remove(Item(item)); }
+    void Release(T* item) { lists().Release(Item(item)); }
+    void ReleaseAll() { lists().ReleaseAll(); }
+    void Clear() { lists().Clear(); }
+    void Remove(T* item) { lists().Remove(Item(item)); }
     void DestroyAll() {
-        for (auto* list : {&lists_._inUse, &lists_._available})
+        for (auto* list : {&lists()._inUse, &lists()._available})
             for (auto& item : *list)
                 if (T* t = item.Get()) GameObject::Destroy(t->gameObject());
     }
-    const std::vector<Item>& available() const { return lists_._available; }
-    const std::vector<Item>& use() const { return lists_._inUse; }
+    const std::vector<Item>& available() const { return lists()._available; }
+    const std::vector<Item>& use() const { return lists()._inUse; }
 
 private:
     static Item Make(const std::string& templateName) {
@@ -130,7 +131,8 @@ private:
         }
         return Item(GameObject::Create(ShortTypeName<T>())->template AddComponent<T>());
     }
-    static inline detail::PoolLists<Item> lists_;
+    // Scene objects belong to one engine, and so do the lists that hold them.
+    static detail::PoolLists<Item>& lists() { return Engine::current().Part<detail::PoolLists<Item>>(); }
 };
 
 }  // namespace Quorvane

@@ -1,13 +1,17 @@
 #include "framework/PopupManager.h"
 
+#include "engine/Engine.h"
 #include "framework/ListenerList.h"
 
 namespace Quorvane {
 namespace {
 
+// Each engine's game hears its own popups.
+struct ShowListeners {
+    ListenerList<const std::string&> list;
+};
 ListenerList<const std::string&>& showListeners() {
-    static ListenerList<const std::string&> listeners;
-    return listeners;
+    return Engine::current().Part<ShowListeners>().list;
 }
 
 }  // namespace

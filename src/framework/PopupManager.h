@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "framework/AbstractPopup.h"
@@ -38,7 +39,7 @@ namespace Quorvane {
 
 // Where the popup managers find the object template of a popup: a function from the popup's key
 // (its class name) to a template name, "" when there is none (the function says why). Installed
-// by the game's template registry; empty until then. Main thread only.
+// by the game's template registry in its engine; empty until then. Main thread only.
 class PopupTemplateSource {
 public:
     using Fn = std::function<std::string(const std::string& strKey_)>;
@@ -46,10 +47,11 @@ public:
     static const Fn& Get() { return fn(); }
 
 private:
-    static Fn& fn() {
-        static Fn source;
-        return source;
-    }
+    // Each engine's game installs its own.
+    struct Installed {
+        Fn source;
+    };
+    static Fn& fn() { return Engine::current().Part<Installed>().source; }
 };
 
 template <class T, class POPUP_TYPE_BASE>

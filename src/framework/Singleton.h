@@ -11,13 +11,24 @@
 //  AutoSingleton<T>           a component looked up in the loaded scenes or made on a
 //                             hidden object that survives scene switches; the most
 //                             recently created object wins.
+// The two component kinds are registered per engine: a second game in the same process has
+// instances of its own.
 #include <mutex>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/TypeName.h"
 
 namespace Quorvane {
+
+namespace detail {
+// The registered instance of a scene-object singleton in one engine.
+template <class T>
+struct SingletonSlot {
+    Handle<T> instance;
+};
+}  // namespace detail
 
 template <class T>
 class Singleton {
@@ -46,22 +57,22 @@ public:
     static T* Instance() { return Create(); }
 
     static T* Create() {
-        if (!_instance) {
+        if (!registered()) {
             GameObject* object = GameObject::Create(ShortTypeName<T>());
             object->AddComponent<T>();
         }
-        return _instance.Get();
+        return registered().Get();
     }
 
     static void Release() {
-        T* instance = _instance.Get();
+        T* instance = registered().Get();
         if (!instance) return;
-        _instance.Reset();
+        registered().Reset();
         instance->Term();
         GameObject::Destroy(instance->gameObject());
     }
 
-    static bool HasInstance() { return static_cast<bool>(_instance); }
+    static bool HasInstance() { return static_cast<bool>(registered()); }
 
     // Runs once on the registered instance when it is created. Subclasses call the base first.
     virtual void QuorvaneAwake() {}
@@ -70,36 +81,37 @@ public:
 
 protected:
     void Awake() override {
-        if (_instance) return;  // a duplicate: neither registered nor initialised
-        _instance = static_cast<T*>(this);
+        if (registered()) return;  // a duplicate: neither registered nor initialised
+        registered() = static_cast<T*>(this);
         QuorvaneAwake();
     }
     void OnDestroy() override { Release(); }
 
-    static inline Handle<T> _instance;
+    // This engine's registered instance.
+    static Handle<T>& registered() { return Engine::current().Part<detail::SingletonSlot<T>>().instance; }
 };
 
 template <class T>
 class AutoSingleton : public Component {
 public:
     static T* Inst() {
-        if (_instance) return _instance.Get();
+        if (registered()) return registered().Get();
         if (T* found = FindInLoadedScenes()) {
-            _instance = found;
+            registered() = found;
             return found;
         }
         GameObject* object = GameObject::Create("");
         object->hideFlags = HideInHierarchy | DontSave;
         GameObject::DontDestroyOnLoad(object);
         object->AddComponent<T>();
-        return _instance.Get();
+        return registered().Get();
     }
 
 protected:
     // The creation hook: the newest object takes over.
-    void Awake() override { _instance = static_cast<T*>(this); }
+    void Awake() override { registered() = static_cast<T*>(this); }
 
-    static inline Handle<T> _instance;
+    static Handle<T>& registered() { return Engine::current().Part<detail::SingletonSlot<T>>().instance; }
 
 private:
     static T* FindInLoadedScenes() {

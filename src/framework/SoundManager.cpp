@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AudioSource.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "framework/ListenerList.h"
 #include "framework/SoundRegistry.h"
@@ -12,9 +13,12 @@ namespace Quorvane {
 
 namespace {
 
+// Each engine's game hears its own sounds.
+struct SoundListeners {
+    ListenerList<const SoundEvent&> list;
+};
 ListenerList<const SoundEvent&>& listeners() {
-    static ListenerList<const SoundEvent&> list;
-    return list;
+    return Engine::current().Part<SoundListeners>().list;
 }
 
 template <std::size_t N>

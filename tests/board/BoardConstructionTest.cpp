@@ -233,9 +233,6 @@ struct PopupGamePlay : AbstractPopup {};
 struct PopupTutorial : AbstractPopup {};
 
 TEST_F(RegistryTest, PopupsAreMadeFromTheTemplatesTheRegistryNamesAndFromNoOther) {
-    struct Uninstall {
-        ~Uninstall() { PopupTemplateSource::Set(nullptr); }
-    } uninstall;
     ResourceManager::InstallAsPopupSource();
     ResourceManager* resources = ResourceManager::Instance();
     // Content puts a template of its own in the dialog's place.

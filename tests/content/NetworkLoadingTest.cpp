@@ -28,12 +28,6 @@ protected:
         camera = GameObject::Create("Camera")->AddComponent<Camera>();
         loading = NetworkLoading::Instance();
     }
-    void TearDown() override {
-        PopupBusyBlocker::SetHandlers(nullptr, nullptr);
-        Templates::Clear();
-        SortingLayers::Define({});
-        HeadlessTest::TearDown();
-    }
     void Tap(Vec3 world) {
         const Vec2 screen = camera->WorldToScreenPoint(world);
         backend().PointerDown(screen);

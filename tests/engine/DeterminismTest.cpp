@@ -6,12 +6,18 @@
 #include "HeadlessTest.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Camera.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/SortingLayers.h"
+#include "engine/Templates.h"
 #include "engine/Tween.h"
+#include "engine/Ui.h"
 
 namespace Quorvane {
 namespace {
@@ -158,6 +164,66 @@ TEST(Engines, HandlesNameTheirEngineAndReadNullOnceItIsGone) {
     EXPECT_FALSE(routineA.IsRunning());
     EXPECT_FALSE(tweenA.IsActive());
     EXPECT_EQ(handleB.Get(), inB);
+}
+
+// What a game sets up in its engine (templates, sorting layers, where errors go, who hears
+// clicks) stays in that engine: two games set up alike under the same names never meet.
+TEST(Engines, TemplatesLayersLogAndClickObserverBelongToTheirEngine) {
+    struct Game {
+        std::string name;
+        std::unique_ptr<EngineInstance> engine;
+        HeadlessBackend* backend = nullptr;
+        std::vector<std::string> errors;
+        std::vector<std::string> clicked;
+    };
+    std::vector<Game> games(2);
+    games[0].name = "a";
+    games[1].name = "b";
+    for (Game& game : games) {
+        auto backend = std::make_unique<HeadlessBackend>();
+        game.backend = backend.get();
+        game.engine = std::make_unique<EngineInstance>(std::move(backend));
+        EngineScope scope(*game.engine);
+        const std::string name = game.name;
+        Templates::Register("piece", [name](GameObject& root) { GameObject::Create(name, &root); });
+        Templates::Register("only in " + name, [](GameObject&) {});
+        SortingLayers::Define({"Board", "layer " + name});
+        EngineLog::SetSink([&game](const std::string& m) { game.errors.push_back(m); });
+        EventSystem::SetClickObserver([&game](Button& b) { game.clicked.push_back(b.gameObject()->name()); });
+        GameObject::Create("camera")->AddComponent<Camera>()->orthographicSize = 320;
+        GameObject::Create("button " + name)->AddComponent<Button>();
+    }
+
+    for (Game& game : games) {
+        SCOPED_TRACE(game.name);
+        EngineScope scope(*game.engine);
+        const std::string other = game.name == "a" ? "b" : "a";
+        GameObject* piece = Templates::Instantiate("piece");
+        ASSERT_NE(piece, nullptr);
+        ASSERT_EQ(piece->childCount(), 1u);
+        EXPECT_EQ(piece->GetChild(0)->name(), game.name);
+        EXPECT_FALSE(Templates::Has("only in " + other));
+        EXPECT_EQ(SortingLayers::Order("layer " + game.name), 2);
+        EXPECT_EQ(SortingLayers::Order("layer " + other), 0);
+        EngineLog::Error("trouble in " + game.name);
+        const Vec2 onButton = Camera::main()->WorldToScreenPoint({0, 0});
+        game.backend->PointerDown(onButton);
+        game.backend->PointerUp(onButton);
+        game.engine->RunFrame();
+        game.engine->RunFrame();
+    }
+    for (Game& game : games) {
+        EXPECT_EQ(game.errors, std::vector<std::string>{"trouble in " + game.name});
+        EXPECT_EQ(game.clicked, std::vector<std::string>{"button " + game.name});
+    }
+
+    // The one left keeps what it set up.
+    games[0].engine.reset();
+    EngineScope scope(*games[1].engine);
+    EXPECT_TRUE(Templates::Has("only in b"));
+    EXPECT_EQ(SortingLayers::Order("layer b"), 2);
+    EngineLog::Error("still here");
+    EXPECT_EQ(games[1].errors.back(), "still here");
 }
 
 }  // namespace

@@ -48,8 +48,6 @@ protected:
         });
         // Popups draw above everything else, as the game's start-up defines it.
         SortingLayers::Define({"Board", "UI", PopupTemplates::SORTING_LAYER});
-        Templates::Clear();
-        PopupTemplateSource::Set(nullptr);  // the manager's own names and the templates below
         Templates::Register("PopupGameClear", [](GameObject& root) {
             PopupTemplates::AddDim(root);
             root.SetLocalPosition({30, -20, 5});
@@ -82,12 +80,7 @@ protected:
         manager = PopupManager::Instance();
     }
     void TearDown() override {
-        PopupManager::ClearShowListeners();
-        SoundManager::ClearListeners();
-        PopupBusyBlocker::SetHandlers(nullptr, nullptr);
         LocalizationManager::Instance().ResetForTesting();
-        Templates::Clear();
-        SortingLayers::Define({});
         HeadlessTest::TearDown();
     }
 

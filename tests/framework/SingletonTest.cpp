@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 #include "HeadlessTest.h"
 #include "engine/Templates.h"
@@ -94,7 +95,6 @@ struct Toast : Component {};
 TEST_F(SingletonTest, AScenePoolSkipsItemsWhoseObjectWasDestroyed) {
     Templates::Register("ToastTemplate", [](GameObject& o) { o.AddComponent<Toast>(); });
     auto& pool = ObjectPoolSceneObject<Toast>::Instance();
-    pool.Clear();
     Toast* a = pool.Get("ToastTemplate");
     Toast* b = pool.Get("ToastTemplate");
     ASSERT_TRUE(a && b);
@@ -108,7 +108,33 @@ TEST_F(SingletonTest, AScenePoolSkipsItemsWhoseObjectWasDestroyed) {
     pool.DestroyAll();
     Step();
     EXPECT_FALSE(fresh);
-    pool.Clear();
+}
+
+// Two games in one process: each engine has its own scene singletons and scene pools.
+TEST(SceneSingletons, EachEngineHasItsOwn) {
+    EngineInstance a(std::make_unique<HeadlessBackend>()), b(std::make_unique<HeadlessBackend>());
+    struct Seen {
+        SceneManagerLike* manager = nullptr;
+        Hud* hud = nullptr;
+        Toast* pooled = nullptr;
+    };
+    auto setUp = [](EngineInstance& engine) {
+        EngineScope scope(engine);
+        Templates::Register("ToastTemplate", [](GameObject& o) { o.AddComponent<Toast>(); });
+        Seen seen{SceneManagerLike::Instance(), Hud::Inst(), ObjectPoolSceneObject<Toast>::Instance().Get("ToastTemplate")};
+        ObjectPoolSceneObject<Toast>::Instance().Release(seen.pooled);
+        return seen;
+    };
+    const Seen inA = setUp(a), inB = setUp(b);
+    for (auto [engine, seen, other] : {std::tuple{&a, inA, inB}, std::tuple{&b, inB, inA}}) {
+        EngineScope scope(*engine);
+        EXPECT_EQ(SceneManagerLike::Instance(), seen.manager);
+        EXPECT_EQ(Hud::Inst(), seen.hud);
+        auto& pool = ObjectPoolSceneObject<Toast>::Instance();
+        ASSERT_EQ(pool.available().size(), 1u);
+        EXPECT_EQ(pool.available()[0].Get(), seen.pooled);
+        EXPECT_NE(seen.manager, other.manager);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override {
-        SoundManager::ClearListeners();
         Debug::SetConsoleSink(nullptr);
         Debug::ResetForTesting();
         EffectPlayer::effectMute = false;

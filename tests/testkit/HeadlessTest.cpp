@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"
@@ -40,7 +39,6 @@ void HeadlessTest::TearDown() {
     Engine::Shutdown();
     for (size_t i = looked_; i < errors_.size(); ++i) ADD_FAILURE() << "unexpected error: " << errors_[i];
     engine_ = nullptr;
-    EngineLog::SetSink(nullptr);
     Debug::SetConsoleSink(nullptr);
     Debug::ResetForTesting();
     PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"
@@ -25,7 +24,6 @@ void RunSandboxTest::SetUp() {
 }
 
 void RunSandboxTest::TearDown() {
-    EngineLog::SetSink(nullptr);
     Debug::SetConsoleSink(nullptr);
     Debug::ResetForTesting();
     Paths::SetUserDataDirForTesting({});

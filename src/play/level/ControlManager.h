@@ -48,7 +48,7 @@ public:
     float swapDuration = 0.2f;
 
     // The manager if one exists, without making one.
-    static ControlManager* Existing() { return _instance.Get(); }
+    static ControlManager* Existing() { return registered().Get(); }
 
     // A touch begins on a board object (or the selection moves onto one).
     void TouchBegin(GameObject* pressedObj);

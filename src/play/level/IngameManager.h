@@ -62,7 +62,7 @@ public:
     static BoardHandler* boardHandler() { return IngameLink::boardHandler.Get(); }
     // The manager if one exists; unlike Inst(), never makes one (for routines and callbacks that
     // may outlive the level).
-    static IngameManager* Existing() { return _instance.Get(); }
+    static IngameManager* Existing() { return registered().Get(); }
     // The board is still and no fired rainbow yarn has its colour still to clear. The level's end
     // is decided only on such a board: a yarn holds no cell while it runs, so the board can be
     // still while a colour that may complete the goals is yet to pop.

@@ -37,7 +37,7 @@ public:
     const char* templateClearCondition = "ClearCondition";
 
     // The manager if one exists, without making one.
-    static IngameUIManager* Existing() { return _instance.Get(); }
+    static IngameUIManager* Existing() { return registered().Get(); }
 
     // The level label: "Lv." and the player's current level.
     void Initialize();
