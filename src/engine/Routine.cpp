@@ -104,8 +104,7 @@ void Resume(uint64_t id) {
         entries[i].running = true;
         h.resume();
         i = IndexOf(id);  // the list may have grown while it ran
-        Entry& e = scheduler().entries[i];
-        e.running = false;
+        scheduler().entries[i].running = false;
         if (h.promise().error) {
             try {
                 std::rethrow_exception(h.promise().error);
@@ -115,16 +114,18 @@ void Resume(uint64_t id) {
                 EngineLog::Error("A routine ended with an unknown exception");
             }
             h.promise().error = nullptr;
-            e.finished = true;
-            KillChildren(id);
+            scheduler().entries[i].finished = true;
+            KillChildren(id);  // may start routines and move the list
         }
-        if (e.killed) {
-            DestroyFrame(IndexOf(id));
+        // Entries keep their places until Compact, so `i` still points at this one.
+        Entry& ended = scheduler().entries[i];
+        if (ended.killed) {
+            DestroyFrame(i);
             return;
         }
-        if (!h.done() && !e.finished) return;
-        e.finished = true;
-        uint64_t parentId = e.parentId;
+        if (!h.done() && !ended.finished) return;
+        ended.finished = true;
+        uint64_t parentId = ended.parentId;
         DestroyFrame(IndexOf(id));
         Entry* parent = FindEntry(parentId);
         if (!parent || parent->killed || parent->finished || parent->running) {
@@ -157,8 +158,8 @@ uint64_t Register(Routine::Handle h, ObjectId owner, bool owned, uint64_t parent
     return s.entries.back().id;
 }
 
-bool Ready(Entry& e, int64_t frame) {
-    auto& w = e.handle.promise().wait;
+bool Ready(Routine::Handle h, int64_t frame) {
+    auto& w = h.promise().wait;
     if (w.frame >= frame) return false;  // began waiting during this frame
     switch (w.kind) {
         case detail::WaitKind::NextFrame:
@@ -188,19 +189,23 @@ bool Ready(Entry& e, int64_t frame) {
 
 void Compact() {
     auto& entries = scheduler().entries;
+    // Frames still held by ended routines go only once the list is whole again: their locals'
+    // destructors are the game's code and may start or stop routines.
+    std::vector<Routine::Handle> doomed;
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
         bool gone = (e.finished || e.killed) && !e.running;
         if (gone) {
             if (ObjectRegistry::Slot* slot = OwnerSlot(e); slot && slot->ownedRoutines > 0) --slot->ownedRoutines;
-            if (e.handle) e.handle.destroy();
+            if (e.handle) doomed.push_back(e.handle);
             continue;
         }
         if (out != i) entries[out] = std::move(e);
         ++out;
     }
     entries.resize(out);
+    for (Routine::Handle h : doomed) h.destroy();
 }
 
 }  // namespace
@@ -323,11 +328,22 @@ void Routines::StepFrame() {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = scheduler().entries[i];
         if (e.killed || e.finished || !e.handle || e.running) continue;
+        const uint64_t id = e.id;
         if (!OwnerAlive(e)) {
-            Kill(e.id);
+            Kill(id);
             continue;
         }
-        if (Ready(e, frame)) Resume(e.id);
+        // A wait's condition may start routines (moving the list; entries keep their places
+        // until Compact) or stop this one: its frame stays until the condition has answered.
+        e.running = true;
+        const bool ready = Ready(e.handle, frame);
+        Entry& after = scheduler().entries[i];
+        after.running = false;
+        if (after.killed) {
+            DestroyFrame(i);
+            continue;
+        }
+        if (ready) Resume(id);
     }
     Compact();
 }

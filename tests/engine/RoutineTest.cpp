@@ -187,5 +187,45 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectEndsAtItsNextWait) {
     EXPECT_EQ(Routines::Count(), 0u);
 }
 
+Routine Idle() {
+    co_await NextFrame();
+}
+
+Routine WaitStartingOthers(int* resumed) {
+    // The condition starts routines enough to move the scheduler's list on the frame it holds.
+    const int64_t start = Time::frameCount();
+    co_await Until([start] {
+        if (Time::frameCount() == start) return false;
+        for (int i = 0; i < 600; ++i) Routines::StartGlobal(Idle());
+        return true;
+    });
+    ++*resumed;
+}
+
+Routine WaitStoppingItself(RoutineHandle* self, int* resumed) {
+    co_await StableFor([self] {
+        self->Stop();
+        return true;
+    }, 0.1f);
+    ++*resumed;
+}
+
+// A wait's condition is the game's own code: it may start routines or stop the very routine
+// that waits, and the scheduler carries on with what is left.
+TEST_F(RoutineTest, AConditionMayStartRoutinesOrStopItsOwn) {
+    GameObject* owner = GameObject::Create("owner");
+    int starting = 0, stopping = 0;
+    owner->StartRoutine(WaitStartingOthers(&starting));
+    RoutineHandle self;
+    self = owner->StartRoutine(WaitStoppingItself(&self, &stopping));
+    Step();
+    EXPECT_EQ(starting, 1);
+    EXPECT_EQ(stopping, 0);
+    EXPECT_FALSE(self.IsRunning());
+    EXPECT_EQ(Routines::Count(), 600u);
+    Step(2);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
 }  // namespace
 }  // namespace Quorvane
