@@ -14,6 +14,7 @@
 
 #include "app/headless/HeadlessRun.h"
 #include "board/document/LevelDocument.h"
+#include "platform/Paths.h"
 
 namespace {
 using namespace Quorvane;
@@ -30,6 +31,9 @@ PacketGameInfo ReadLevel(const std::string& name) {
 }
 
 void PlayBotGames(benchmark::State& state, const std::string& levelName) {
+    // The game's sounds come from the source tree's content, wherever the benchmark is run
+    // from: a game whose sounds are missing logs every one it plays.
+    Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
     const PacketGameInfo level = ReadLevel(levelName);
     if (level.board_data.empty()) {
         state.SkipWithError(("cannot read the level " + levelName).c_str());
