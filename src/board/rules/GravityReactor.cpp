@@ -84,6 +84,8 @@ bool GravityReactor::WaitCloses(const Cell& ahead) const {
     return false;
 }
 
+// The per-frame step of every resting chip on the board: each cell, chip and neighbour is
+// looked up once.
 void GravityReactor::CheckDrop() {
     if (isRunningDown) return;
     waitingBehind.Reset();
@@ -91,13 +93,13 @@ void GravityReactor::CheckDrop() {
     Chip* moving = self ? self->GetChip() : nullptr;
     if (!moving) return;
 
-    Cell* below = GetNearCellDropDown();
-    if (IsDroppableCell(below)) {
-        MoveChipTo(*below, *moving);
-        return;
-    }
+    Cell* below = Neighbour(self, &DropNeighbourSides::below);
     if (below) {
         const Chip* next = below->GetChip();
+        if (!next && !below->isFixed && below->isGravity) {
+            MoveChipTo(*below, *moving);
+            return;
+        }
         if (next && next->isDropping && !WaitCloses(*below)) {
             waitingBehind = below;
             Drop();  // wait in place behind the falling chip
@@ -105,7 +107,8 @@ void GravityReactor::CheckDrop() {
         }
     }
     const float r = Engine::random().value();
-    const bool slid = r > 0.5f ? (Slide(true) || Slide(false)) : (Slide(false) || Slide(true));
+    const bool slid = r > 0.5f ? (SlideFrom(*self, *moving, true) || SlideFrom(*self, *moving, false))
+                               : (SlideFrom(*self, *moving, false) || SlideFrom(*self, *moving, true));
     if (slid) return;
     if (moving->isDropping) StartLanding();
 }
@@ -113,19 +116,22 @@ void GravityReactor::CheckDrop() {
 bool GravityReactor::Slide(bool isLeft) {
     Cell* self = cell.Get();
     Chip* moving = self ? self->GetChip() : nullptr;
-    if (!moving) return false;
-    Cell* target = isLeft ? GetNearCellDropDownLeft() : GetNearCellDropDownRight();
+    return moving && SlideFrom(*self, *moving, isLeft);
+}
+
+bool GravityReactor::SlideFrom(Cell& self, Chip& moving, bool isLeft) {
+    Cell* target = Neighbour(&self, isLeft ? &DropNeighbourSides::belowLeft : &DropNeighbourSides::belowRight);
     if (!target) return false;
-    const bool droppable = IsDroppableCell(target);
     const Chip* there = target->GetChip();
+    const bool droppable = !there && !target->isFixed && target->isGravity;
     const bool fallingThere = there && there->isDropping;
     if (!droppable && !fallingThere) return false;
     // Only now walk the column above: a full resting board never pays for it.
     const GravityReactor* targetReactor = target->gravityReactor.Get();
     if (targetReactor && targetReactor->IsShadowedCell()) return false;
     if (droppable) {
-        moving->markOfDiagonalMove = isLeft ? -1 : +1;
-        MoveChipTo(*target, *moving);
+        moving.markOfDiagonalMove = isLeft ? -1 : +1;
+        MoveChipTo(*target, moving);
     } else {
         if (WaitCloses(*target)) return false;
         waitingBehind = target;

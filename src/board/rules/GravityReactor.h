@@ -70,6 +70,8 @@ private:
     // The chip came to rest: one frame later it is analysed for a match, then it bounces.
     Routine ProcessDropping();
     void StartLanding();
+    // Slide for the chip `moving` of this reactor's cell `self`, both already looked up.
+    bool SlideFrom(Cell& self, Chip& moving, bool isLeft);
     // Hands `moving` from this cell to `target`, which carries the fall on.
     void MoveChipTo(Cell& target, Chip& moving);
 
