@@ -1,13 +1,14 @@
 #include "engine/Ui.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
-#include "engine/Rendering.h"
+#include "engine/Scene.h"
 
 namespace Quorvane {
 namespace {
@@ -16,18 +17,14 @@ struct PointerState {
     Handle<Button> pressed;
     bool overButton = false;
     std::function<void(Button&)> clickObserver;  // this engine's recording of play, if any
+    // Every button of this engine, so that a touch looks at the buttons instead of walking the
+    // whole scene. A button leaves the list as it is destroyed.
+    std::vector<Button*> buttons;
 };
 
 PointerState& pointer() {
     return Engine::current().Part<PointerState>();
 }
-
-struct HitContext {
-    Vec2 screen;
-    Button* best = nullptr;
-    int layer = 0, order = 0;
-    uint32_t tree = 0;
-};
 
 bool GroupsAllow(const GameObject& object) {
     for (const GameObject* p = &object; p; p = p->parent()) {
@@ -46,30 +43,45 @@ Camera* CameraFor(const GameObject& object) {
     return nullptr;
 }
 
-bool HitVisit(GameObject& object, float alpha, uint32_t tree, void* raw) {
-    auto& ctx = *static_cast<HitContext*>(raw);
-    if (alpha <= 0) return false;
-    auto* button = object.GetComponent<Button>();
-    if (!button || !button->isActiveAndEnabled()) return true;
-    Camera* camera = CameraFor(object);
-    if (!camera) return true;
-    const Vec3 world = camera->ScreenToWorldPoint(ctx.screen);
-    if (!button->ContainsWorldPoint(world.xy())) return true;
-    int layer = 0, order = 0;
-    if (auto* r = object.GetComponent<RendererBase>()) {
-        layer = r->sortingLayerOrder();
-        order = r->orderInLayer;
+// The object is drawn: the opacity it inherits, multiplied down from its root through every
+// enabled group in the order the renderer multiplies it, stays above zero all the way.
+bool Drawn(const GameObject& object, float& alpha) {
+    if (const GameObject* parent = object.parent()) {
+        if (!Drawn(*parent, alpha)) return false;
+    } else {
+        alpha = 1.0f;
     }
-    if (!ctx.best || std::tie(layer, order, tree) >= std::tie(ctx.layer, ctx.order, ctx.tree)) {
-        ctx.best = button;
-        ctx.layer = layer;
-        ctx.order = order;
-        ctx.tree = tree;
-    }
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+    return alpha > 0;
+}
+
+// Where the object comes in the renderer's walk: scenes in order, then the persistent scene,
+// then root and child positions. Ancestors come before their descendants.
+bool TreeKey(const GameObject& object, std::vector<std::size_t>& key) {
+    key.clear();
+    const GameObject* root = &object;
+    for (; root->parent(); root = root->parent())
+        key.push_back(static_cast<std::size_t>(root->GetSiblingIndex()));
+    key.push_back(static_cast<std::size_t>(root->GetSiblingIndex()));
+    const Scene* scene = root->scene();
+    std::size_t order = 0;
+    for (; order < SceneManager::sceneCount(); ++order)
+        if (SceneManager::GetSceneAt(order) == scene) break;
+    if (order == SceneManager::sceneCount() && scene != &SceneManager::PersistentScene()) return false;
+    key.push_back(order);
+    std::reverse(key.begin(), key.end());
     return true;
 }
 
 }  // namespace
+
+Button::Button() : engine_(&Engine::current()) {
+    engine_->Part<PointerState>().buttons.push_back(this);
+}
+
+Button::~Button() {
+    std::erase(engine_->Part<PointerState>().buttons, this);
+}
 
 void Button::Click() {
     auto listeners = listeners_;  // a listener may change the list
@@ -96,9 +108,35 @@ void EventSystem::SetClickObserver(std::function<void(Button&)> observer) {
 }
 
 Button* EventSystem::ButtonAt(Vec2 screen) {
-    HitContext ctx{screen};
-    Rendering::VisitAll(&HitVisit, &ctx);
-    return ctx.best;
+    // The topmost pressable button as the renderer draws them: by sorting layer, order in
+    // layer, then the later in tree order.
+    Button* best = nullptr;
+    int bestLayer = 0, bestOrder = 0;
+    std::vector<std::size_t> bestKey, key;
+    for (Button* button : pointer().buttons) {
+        if (!button->isActiveAndEnabled()) continue;
+        GameObject& object = *button->gameObject();
+        if (object.GetComponent<Button>() != button) continue;  // an object's first button answers
+        float alpha = 1.0f;
+        if (!Drawn(object, alpha)) continue;
+        Camera* camera = CameraFor(object);
+        if (!camera) continue;
+        const Vec3 world = camera->ScreenToWorldPoint(screen);
+        if (!button->ContainsWorldPoint(world.xy())) continue;
+        int layer = 0, order = 0;
+        if (auto* r = object.GetComponent<RendererBase>()) {
+            layer = r->sortingLayerOrder();
+            order = r->orderInLayer;
+        }
+        if (best && std::tie(layer, order) < std::tie(bestLayer, bestOrder)) continue;
+        if (!TreeKey(object, key)) continue;
+        if (best && std::tie(layer, order) == std::tie(bestLayer, bestOrder) && key < bestKey) continue;
+        best = button;
+        bestLayer = layer;
+        bestOrder = order;
+        bestKey.swap(key);
+    }
+    return best;
 }
 
 bool EventSystem::IsPointerOverButton() {

@@ -12,8 +12,12 @@
 
 namespace Quorvane {
 
+class EngineInstance;
+
 class Button : public Component {
 public:
+    Button();
+    ~Button() override;
     Vec2 size{100, 40};  // the pressable rectangle, centred on the object, design units
     bool interactable = true;
 
@@ -31,6 +35,7 @@ protected:
 
 private:
     std::vector<std::function<void()>> listeners_;
+    EngineInstance* engine_;  // whose list of buttons this one is in; the engine outlives it
 };
 
 // Multiplies the opacity of everything drawn below it.
