@@ -293,8 +293,50 @@ void GameObject::StopAllRoutines() {
     Routines::StopOwnedBy(id());
 }
 
+namespace {
+
+// A local point through the frame of its parent.
+Vec3 Through(Vec2 s, float rotation, Vec3 origin, Vec3 local) {
+    const float r = rotation * kDegToRad;
+    const float x = local.x * s.x, y = local.y * s.y;
+    const float c = std::cos(r), sn = std::sin(r);
+    return {origin.x + x * c - y * sn, origin.y + x * sn + y * c, origin.z + local.z};
+}
+
+}  // namespace
+
+// Worked out from the root down, once per level: the same arithmetic, in the same order, as
+// asking each parent for its scale, rotation and position in turn, without asking them again
+// for every level below.
+GameObject::WorldFrame GameObject::worldFrame() const {
+    constexpr int kDepth = 32;
+    const GameObject* chain[kDepth];
+    int n = 0;
+    const GameObject* top = this;
+    for (;;) {
+        chain[n++] = top;
+        if (!top->parent_ || n == kDepth) break;
+        top = top->parent_;
+    }
+    WorldFrame f{};
+    for (int i = n - 1; i >= 0; --i) {
+        const GameObject& o = *chain[i];
+        const Vec2 own{o.localScale_.x * std::cos(o.rotationY_ * kDegToRad), o.localScale_.y};
+        if (!o.parent_) {
+            f = {own, o.rotationZ_, o.localPosition_};
+            continue;
+        }
+        // Deeper than the chain: the frame above the top comes the long way.
+        const WorldFrame above = i == n - 1 ? o.parent_->worldFrame() : f;
+        f.origin = Through(above.scale, above.rotation, above.origin, o.localPosition_);
+        f.scale = {above.scale.x * own.x, above.scale.y * own.y};
+        f.rotation = above.rotation + o.rotationZ_;
+    }
+    return f;
+}
+
 Vec3 GameObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? worldFrame().origin : localPosition_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -313,18 +355,15 @@ Vec2 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    const Vec2 s = lossyScale();
-    const float r = rotationZ() * kDegToRad;
-    const float x = local.x * s.x, y = local.y * s.y;
-    const float c = std::cos(r), sn = std::sin(r);
-    const Vec3 origin = position();
-    return {origin.x + x * c - y * sn, origin.y + x * sn + y * c, origin.z + local.z};
+    const WorldFrame f = worldFrame();
+    return Through(f.scale, f.rotation, f.origin, local);
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 origin = position();
-    const Vec2 s = lossyScale();
-    const float r = -rotationZ() * kDegToRad;
+    const WorldFrame f = worldFrame();
+    const Vec3 origin = f.origin;
+    const Vec2 s = f.scale;
+    const float r = -f.rotation * kDegToRad;
     const float dx = world.x - origin.x, dy = world.y - origin.y;
     const float c = std::cos(r), sn = std::sin(r);
     const float x = dx * c - dy * sn, y = dx * sn + dy * c;

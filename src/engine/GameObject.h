@@ -120,6 +120,13 @@ private:
     friend class SceneManager;
     friend class Engine;
     friend struct EngineAccess;
+    // The object's place in the world: lossyScale, rotationZ and position together.
+    struct WorldFrame {
+        Vec2 scale;
+        float rotation;
+        Vec3 origin;
+    };
+    WorldFrame worldFrame() const;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool nowActive);
