@@ -1,13 +1,17 @@
 #include "framework/AnimationPlayer.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane {
 namespace {
 
+// Installed by the game's start-up services, so each engine has its game's own.
+struct InstalledHost {
+    AnimationPlayer::RoutineHost host;
+};
 AnimationPlayer::RoutineHost& host() {
-    static AnimationPlayer::RoutineHost h;
-    return h;
+    return Engine::current().Part<InstalledHost>().host;
 }
 
 bool Visible(const Component* component) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "framework/Debug.h"
 #include "framework/LocalizationManager.h"
@@ -22,9 +23,12 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Installed by the content packs' manager of the game, so each engine reads its own game's packs.
+struct InstalledSource {
+    TableManager::TextAssetSource source;
+};
 TableManager::TextAssetSource& assetSource() {
-    static TableManager::TextAssetSource source;
-    return source;
+    return Engine::current().Part<InstalledSource>().source;
 }
 
 std::optional<std::string> ReadTextAsset(const std::string& name) {

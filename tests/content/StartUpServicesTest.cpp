@@ -100,7 +100,6 @@ TEST_F(StartUpServicesTest, TheAnimationPlayersWaitsRunOnTheStartUpObject) {
         // Without its host the wait ends with it, and the callback never runs.
         EXPECT_EQ(played, hostStays ? 1 : 0);
     }
-    AnimationPlayer::SetRoutineHost(nullptr);
 }
 
 }  // namespace
