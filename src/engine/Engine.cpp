@@ -37,6 +37,7 @@ uint32_t NextSerial() {
 
 // The engines that Engine::Start made and the one made on demand before any start.
 std::unique_ptr<EngineInstance>& ownEngine() {
+    liveEngines();  // made first, so that it is still there when this engine ends at exit
     static std::unique_ptr<EngineInstance> engine;
     return engine;
 }
