@@ -32,10 +32,6 @@ protected:
         animator->AddState("loop", Slide(0.5f, true));
         animator->AddState("upper", Slide(0.2f), 1);
     }
-    void TearDown() override {
-        AnimationPlayer::SetRoutineHost(nullptr);
-        HeadlessTest::TearDown();
-    }
     // Steps until the flag is set; the frame it was set on (1 = the first step), -1 if never.
     int FramesUntil(const bool& done, int maxFrames = 200) {
         for (int frame = 0; frame <= maxFrames; ++frame) {
