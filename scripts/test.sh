@@ -14,7 +14,10 @@ echo "== tests (ASan + UBSan) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
-echo "== fuzzing the level document reader (60 s) and the content-pack readers (30 s) =="
-scripts/fuzz.sh 60 level
-scripts/fuzz.sh 30 packs
+# A short run of each reader under the sanitizers; the long runs are scripts/fuzz.sh campaign.
+echo "== fuzzing the level document reader (30 s) and the pack, script and table readers (10 s each) =="
+scripts/fuzz.sh level 30
+scripts/fuzz.sh packs 10
+scripts/fuzz.sh script 10
+scripts/fuzz.sh table 10
 echo "All tests passed."

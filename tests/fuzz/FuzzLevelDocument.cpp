@@ -1,21 +1,22 @@
 // libFuzzer target for the level document reader. Whatever the bytes, reading them must neither
 // crash nor trip a sanitizer, and a document that is accepted must keep every promise the board
-// builder relies on (cells where decorations go, goals to count, a board to fill). The input is
-// read three ways: as a level file, as the text fields of one (taken from the JSON when it parses,
-// else put into a small well-formed level, so mutations reach the text languages and the rules
-// between them directly), and through the game's lenient reading, which must take anything.
+// builder relies on (cells where decorations go, goals to count, a board to fill). Each input is
+// read once, one of three ways: an input that starts as a JSON object is a level file; any other
+// input is one text field put into a small well-formed level (so mutations reach the text
+// languages and the rules between them directly), read strictly or through the game's lenient
+// reading, which must take anything. The round trips of accepted documents (reading the record
+// again, from its JSON, leniently) are the unit tests' business: here they would read every input
+// several times over.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "board/document/BoardDataParser.h"
 #include "board/document/LevelDocument.h"
 #include "board/document/LevelProperty.h"
-#include "board/document/LevelText.h"
 
 namespace {
 
@@ -57,43 +58,42 @@ PacketGameInfo BaseLevel() {
     return info;
 }
 
-// The text fields of the input. A JSON object gives its own fields. Any other input keeps the
-// small level above and replaces one field of it with the rest of the input, so that short inputs
-// reach the rules that need a well-formed board to get to. The first byte picks the field by its
-// value mod 6 (so the digits work): 0 clear_condition, 1 drop_data, 2 board_data, 3 system_data,
-// 4 mission_data, 5 as many of these five as the rest has lines.
-PacketGameInfo FieldsOf(std::string_view input) {
-    const nlohmann::json json = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
-    if (json.is_object()) {
-        PacketGameInfo info;
-        const auto text = [&](const char* key, std::string& field) {
-            if (const auto it = json.find(key); it != json.end() && it->is_string())
-                field = it->get<std::string>();
-        };
-        text("clear_condition", info.clear_condition);
-        text("drop_data", info.drop_data);
-        text("board_data", info.board_data);
-        text("system_data", info.system_data);
-        text("mission_data", info.mission_data);
-        if (const auto it = json.find("move_cnt"); it != json.end() && it->is_number_integer()) {
-            const auto moves = it->get<int64_t>();
-            info.move_cnt = moves >= INT32_MIN && moves <= INT32_MAX ? static_cast<int32_t>(moves) : 0;
-        }
-        return info;
-    }
-    PacketGameInfo info = BaseLevel();
-    if (input.empty()) return info;
+// A short input keeps the small level above and replaces one field of it with the rest of the
+// input. The first byte picks the field by its value mod 6 (so the digits work): 0 clear_condition,
+// 1 drop_data, 2 board_data, 3 system_data, 4 mission_data, 5 as many of these five as the rest has
+// lines; and by (value / 6) mod 2 the reading: 0 strict, 1 lenient.
+struct FieldInput {
+    PacketGameInfo info;
+    bool lenient = false;
+};
+
+FieldInput FieldsOf(std::string_view input) {
+    static const PacketGameInfo base = BaseLevel();
+    FieldInput out{base, false};
+    if (input.empty()) return out;
+    PacketGameInfo& info = out.info;
     std::string* fields[] = {&info.clear_condition, &info.drop_data, &info.board_data, &info.system_data,
                              &info.mission_data};
-    const auto choice = static_cast<unsigned char>(input.front()) % (std::size(fields) + 1);
+    const auto first = static_cast<unsigned char>(input.front());
+    const auto choice = first % (std::size(fields) + 1);
+    out.lenient = (first / (std::size(fields) + 1)) % 2 == 1;
     const std::string_view rest = input.substr(1);
     if (choice < std::size(fields)) {
-        *fields[choice] = std::string(rest);
-        return info;
+        fields[choice]->assign(rest);
+        return out;
     }
-    const auto lines = LevelText::Split(rest, '\n');
-    for (size_t i = 0; i < lines.size() && i < std::size(fields); ++i) *fields[i] = std::string(lines[i]);
-    return info;
+    size_t i = 0;
+    for (size_t start = 0; i < std::size(fields) && start <= rest.size(); ++i) {
+        const size_t end = std::min(rest.find('\n', start), rest.size());
+        fields[i]->assign(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool StartsAsJsonObject(std::string_view input) {
+    const size_t first = input.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && input[first] == '{';
 }
 
 // What an accepted document promises the code that builds and plays it.
@@ -164,33 +164,6 @@ void CheckAccepted(const ParsedLevelDocument& doc) {
         FUZZ_REQUIRE(biscuit.magnification >= 1);
     }
 
-    // The record reads the same again, from itself and from its JSON.
-    const auto again = ParseLevelDocument(doc.info);
-    FUZZ_REQUIRE(again.IsOk() && again.Value() == doc);
-    // (A record built in code may hold bytes that are not UTF-8, which JSON cannot carry; the
-    // reader takes them as it takes any other text.)
-    std::string jsonText;
-    try {
-        jsonText = nlohmann::json(doc.info).dump();
-    } catch (const nlohmann::json::type_error&) {
-        jsonText.clear();
-    }
-    if (!jsonText.empty()) {
-        const auto fromJson = ParseLevelDocument(jsonText);
-        FUZZ_REQUIRE(fromJson.IsOk() && fromJson.Value() == doc);
-    }
-
-    // The game's lenient reading of an accepted document is exactly the strict one.
-    LevelProperty level;
-    level.SetLevelProperty(doc.info);
-    FUZZ_REQUIRE(level.listConveyorDatas == doc.system.conveyors);
-    FUZZ_REQUIRE(level.listRotationDatas == doc.system.rotations);
-    FUZZ_REQUIRE(level.listMovementDatas == doc.system.movements);
-    FUZZ_REQUIRE(level.listBiscuitDatas == doc.biscuits);
-    FUZZ_REQUIRE(level.dropChipProb == doc.drop.dropChipProb);
-    FUZZ_REQUIRE(level.listClearCondition.size() == doc.goals.size());
-    FUZZ_REQUIRE(level.MoveCount() == doc.info.move_cnt);
-    FUZZ_REQUIRE(ParseBoardData(doc.info.board_data) == doc.board);
 }
 
 void CheckRefused(const LevelDocumentError& error) {
@@ -211,21 +184,23 @@ void Check(const LevelDocumentResult& result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-
-    Check(ParseLevelDocument(input));
-
-    const PacketGameInfo fields = FieldsOf(input);
-    Check(ParseLevelDocument(fields));
-
+    if (StartsAsJsonObject(input)) {
+        Check(ParseLevelDocument(input));
+        return 0;
+    }
+    const FieldInput fields = FieldsOf(input);
+    if (!fields.lenient) {
+        Check(ParseLevelDocument(fields.info));
+        return 0;
+    }
     // Whatever the text, the lenient reading takes it, and the level can be emptied again.
     LevelProperty level;
-    level.SetLevelProperty(fields);
+    level.SetLevelProperty(fields.info);
     level.DecreaseMove();
     level.IncreaseMove();
     (void)level.IsClearAllCondition();
     (void)level.CanIGenerateToyMouse();
     level.ClearDatas();
     FUZZ_REQUIRE(level.listClearCondition.empty() && level.listConveyorDatas.empty());
-    (void)ParseBoardData(fields.board_data).ColorGrid();
     return 0;
 }

@@ -1,7 +1,8 @@
 // libFuzzer target for the readers of what a content server sends: the pack manifest (hash and
 // asset block), the index list and the zip container of the index pack. Whatever the bytes, they
 // must neither crash nor trip a sanitizer, and an index that is accepted must only name packs that
-// are safe file names, each once, with dependencies among them.
+// are safe file names, each once, with dependencies among them. Each input goes to the one reader
+// it looks made for: a zip container ("PK"), an index (a JSON object) or a manifest (anything else).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,13 +61,17 @@ void CheckManifest(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CheckManifest(text);
-    CheckIndex(text);
-    std::string error;
-    if (auto archive = PackArchive::Open(text, error)) {
-        if (const std::string* entry = archive->Entry(PackIndex::ENTRY_NAME)) CheckIndex(*entry);
+    if (text.starts_with("PK")) {
+        std::string error;
+        if (auto archive = PackArchive::Open(text, error)) {
+            if (const std::string* entry = archive->Entry(PackIndex::ENTRY_NAME)) CheckIndex(*entry);
+        } else {
+            FUZZ_REQUIRE(!error.empty());
+        }
+    } else if (text.starts_with("{")) {
+        CheckIndex(text);
     } else {
-        FUZZ_REQUIRE(!error.empty());
+        CheckManifest(text);
     }
     return 0;
 }

@@ -61,13 +61,6 @@ ScriptCommand Command(ScriptCommand::Kind kind, int32_t x1, int32_t y1, int32_t 
 
 }  // namespace
 
-std::optional<BotStrategy> ParseBotStrategy(std::string_view name) {
-    if (name == "random") return BotStrategy::Random;
-    if (name == "greedy") return BotStrategy::Greedy;
-    if (name == "smart") return BotStrategy::Smart;
-    return std::nullopt;
-}
-
 std::vector<ScriptCommand> BotMove::Commands() const {
     if (kind == Kind::Fire)
         return {Command(ScriptCommand::Kind::Tap, x1, y1), Command(ScriptCommand::Kind::Tap, x1, y1)};

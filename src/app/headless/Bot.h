@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless/BotStrategy.h"
 #include "app/headless/Script.h"
 #include "board/model/Solution.h"
 #include "engine/Random.h"
@@ -36,9 +37,6 @@ class BoardHandler;
 
 namespace App {
 
-enum class BotStrategy { Random, Greedy, Smart };
-// "random", "greedy" or "smart".
-std::optional<BotStrategy> ParseBotStrategy(std::string_view name);
 
 struct BotMove {
     enum class Kind { Swap, Fire };

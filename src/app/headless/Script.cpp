@@ -1,6 +1,6 @@
 #include "app/headless/Script.h"
 
-#include "app/headless/Bot.h"
+#include "app/headless/BotStrategy.h"
 
 #include <algorithm>
 #include <charconv>
