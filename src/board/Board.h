@@ -73,6 +73,12 @@ public:
         constexpr float c = (height - 1) / 2;
         return {cellSize * (static_cast<float>(x) - c), cellSize * (static_cast<float>(y) - c), 0.0f};
     }
+    // How far right of its parent the board root sits so that a board of `columns` columns is
+    // centred on the parent, whatever its width (a 7-column board one cell, a 9-column one none).
+    static constexpr float CentringShiftX(int32_t columns) {
+        constexpr float c = (height - 1) / 2;
+        return cellSize * (c - static_cast<float>(columns - 1) / 2.0f);
+    }
     static constexpr Vec3 GetPositionByBoardPos(BoardPosition pos) {
         return GetPositionByBoardPos(pos.x, pos.y);
     }

@@ -211,7 +211,9 @@ void BoardHandler::CreateBoard(std::string_view data) {
     for (const Handle<Cell>& handle : board.cells) {
         if (Cell* cell = handle.Get()) cell->Initialize();
     }
-    root->SetLocalPosition(root->localPosition() + Vec3{Board::cellSize, 0, 0});
+    // Everything that maps between the screen and cells goes through the root's transform, so the
+    // shift for this board's width is the only place its placement is decided.
+    root->SetLocalPosition(root->localPosition() + Vec3{Board::CentringShiftX(layout.columns), 0, 0});
 }
 
 void BoardHandler::RemoveBoard() {

@@ -33,11 +33,12 @@ TEST_F(GridTest, CellsAreNamedPlacedAndKeyedByColumnTimesHeightPlusRow) {
     EXPECT_EQ(cell->pos, (BoardPosition{1, 0}));
     EXPECT_EQ(handler().board.cells[1 * 9 + 0].Get(), cell);
     EXPECT_EQ(cell->gameObject()->localPosition(), (Vec3{56 * (1 - 4.0f), 56 * (0 - 4.0f), 0}));
-    // The board root sits one cell to the right of the level root, at unit scale.
+    // The board root sits where its two columns are centred on the level root (their cells at
+    // -224 and -168 inside it, half a cell either side of it), at unit scale.
     GameObject* root = handler().boardObj.Get();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->name(), "Board");
-    EXPECT_EQ(root->localPosition(), (Vec3{56, 0, 0}));
+    EXPECT_EQ(root->localPosition(), (Vec3{196, 0, 0}));
     EXPECT_EQ(root->localScale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(cell->gameObject()->parent(), root);
 }
