@@ -151,7 +151,9 @@ void IngameUIManager::RegisterTemplate() {
     if (Templates::Has(templateName)) return;
     Templates::Register(templateName, [](GameObject& root) {
         // The column left of the board: level, moves, goals, gauge, and the way out at the bottom.
-        constexpr float x = -440;
+        // As far left as keeps its margin to the screen's edge the same as to a 12-column board,
+        // so what is drawn over that board's edge (a belt's portal) stays clear of it.
+        constexpr float x = -452;
         GameObject* panel = GameObject::Create("Panel", &root);
         panel->SetLocalPosition({x, 0, 0});
         auto* back = panel->AddComponent<Image>();

@@ -59,7 +59,9 @@ TEST_P(BoardPlacementTest, TheBoardIsCentredClearOfTheHudAndTouchedWhereItIsSeen
     EXPECT_NEAR((left->x + right->x) / 2, static_cast<float>(screen.width) / 2, 0.01f);
     EXPECT_NEAR(right->x - left->x, static_cast<float>(columns - 1) * cell, 0.01f);
 
-    // The HUD column on the left ends before the board's first column begins.
+    // The HUD column on the left ends before the board's first column begins, with room for what
+    // is drawn over the board's edge: a belt's portal reaches about 6 units beyond it.
+    constexpr float kEdgeMarks = 8;
     IngameUIManager* hud = IngameUIManager::Existing();
     ASSERT_NE(hud, nullptr);
     GameObject* panel = hud->gameObject()->Find("Panel");
@@ -67,7 +69,7 @@ TEST_P(BoardPlacementTest, TheBoardIsCentredClearOfTheHudAndTouchedWhereItIsSeen
     const Image* back = panel->GetComponent<Image>();
     ASSERT_NE(back, nullptr);
     const Vec2 panelRight = camera->WorldToScreenPoint(panel->TransformPoint({back->size.x / 2, 0, 0}));
-    EXPECT_LT(panelRight.x, left->x - cell / 2);
+    EXPECT_LT(panelRight.x + kEdgeMarks * ppu, left->x - cell / 2);
 
     // A swap given by screen points worked out from the centred layout alone, not from the board.
     const auto seen = [&](int x, int y) {
