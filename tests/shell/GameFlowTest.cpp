@@ -1,6 +1,7 @@
 // The whole game as a player meets it: start-up into the lobby, a level won or lost, the coins
 // paid and spent on the car, and the record found again after a restart or a kill.
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -281,6 +282,34 @@ TEST_F(GameFlowTest, ADamagedRecordKeepsWhatReadsWellAndIsItselfKeptAside) {
         EXPECT_EQ(StoredRecord("LocalUserBackup"), c.stored);
         EXPECT_EQ(StoredRecord("LocalUserBackup2"), "{}");
     }
+}
+
+// The level server hands out the level once and refuses it after: a retry of the lost level
+// cannot have it again, and the player is back in the lobby after a fail, not left on a dead level.
+TEST_F(GameFlowTest, ARetryOfALevelTheServerNoLongerHandsOutEndsInTheLobby) {
+    std::ifstream in(std::filesystem::path(QUORVANE_TEST_SOURCE) / "shell" / "data" / "easy_level.json");
+    json level = json::parse(in);
+    // One move for ninety-nine reds: lost on the first turn.
+    level["move_cnt"] = 1;
+    level["clear_condition"] = "BA.C1:99";
+    const std::string first =
+        json{{"result", "true"}, {"error", 0}, {"user", {{"name", "designer"}}}, {"game", {level}}}.dump();
+    const std::string later = json{{"result", "false"}, {"error", 4}, {"message", "no level 1"}}.dump();
+    std::atomic<int> asked{0};
+    auto server = LoopbackServer::Plain();
+    server->http().Post("/", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(asked++ == 0 ? first : later, "application/json");
+    });
+    server->Start();
+    std::filesystem::remove(content / "LevelJson" / "1.json");
+    const std::string script = "press btnPlay\nscene Game\nbot random\npress btnRetry\nscene Lobby\n";
+    const auto run = PlayProcess(std::string(kToLobby) + script, "--level-server " + server->url("/"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(asked.load(), 2);
+    EXPECT_EQ(run.LastState()["scene"], "Lobby") << run.err;
+    const std::vector<std::string> scenes = run.Scenes();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "Lobby:FAIL") << testing::PrintToString(scenes);
 }
 
 TEST_F(GameFlowTest, AMissingLevelDocumentKeepsThePlayerInTheLobbyWithAMessage) {
