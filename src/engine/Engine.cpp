@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -14,31 +16,35 @@
 
 namespace Quorvane {
 namespace detail {
-EngineInstance* g_engine = nullptr;
+thread_local constinit EngineInstance* g_engine = nullptr;
 
 std::size_t NextEnginePartIndex() {
-    static std::size_t next = 0;
+    static std::atomic<std::size_t> next{0};
     return next++;
 }
 }  // namespace detail
 
 namespace {
 
-// Every live engine, for handles that name an engine other than the current one.
-std::vector<EngineInstance*>& liveEngines() {
-    static std::vector<EngineInstance*> list;
-    return list;
+// Every live engine of every thread, for handles that name an engine other than the current one.
+struct LiveEngines {
+    std::mutex lock;
+    std::vector<EngineInstance*> list;
+};
+LiveEngines& liveEngines() {
+    static LiveEngines live;
+    return live;
 }
 
 uint32_t NextSerial() {
-    static uint32_t next = 0;
+    static std::atomic<uint32_t> next{0};
     return ++next;  // never 0: that serial means "no engine"
 }
 
-// The engines that Engine::Start made and the one made on demand before any start.
+// The engine that Engine::Start made on this thread, or the one made on demand before any start.
 std::unique_ptr<EngineInstance>& ownEngine() {
     liveEngines();  // made first, so that it is still there when this engine ends at exit
-    static std::unique_ptr<EngineInstance> engine;
+    static thread_local std::unique_ptr<EngineInstance> engine;
     return engine;
 }
 
@@ -48,8 +54,8 @@ void PointAt(EngineInstance* engine) {
         detail::g_registry = &engine->registry();
         detail::g_time = &engine->time();
     } else {
-        static ObjectRegistry none;
-        static TimeState resting;
+        static thread_local ObjectRegistry none;
+        static thread_local TimeState resting;
         resting = TimeState{};
         detail::g_registry = &none;
         detail::g_time = &resting;
@@ -115,7 +121,9 @@ EngineInstance::EngineInstance(std::unique_ptr<Backend> backend, EngineSettings 
     frameComponents_.reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(16);
-    liveEngines().push_back(this);
+    LiveEngines& live = liveEngines();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.list.push_back(this);
 }
 
 EngineInstance::~EngineInstance() {
@@ -138,7 +146,11 @@ EngineInstance::~EngineInstance() {
         part.reset();
     }
     backend_.reset();
-    std::erase(liveEngines(), this);
+    {
+        LiveEngines& live = liveEngines();
+        std::lock_guard<std::mutex> guard(live.lock);
+        std::erase(live.list, this);
+    }
     PointAt(previous == this ? nullptr : previous);
 }
 
@@ -252,7 +264,9 @@ bool Engine::IsStarted() {
 
 EngineInstance* Engine::Find(uint32_t serial) {
     if (detail::g_engine && detail::g_engine->serial() == serial) return detail::g_engine;
-    for (EngineInstance* e : liveEngines())
+    LiveEngines& live = liveEngines();
+    std::lock_guard<std::mutex> guard(live.lock);
+    for (EngineInstance* e : live.list)
         if (e->serial() == serial) return e;
     return nullptr;
 }

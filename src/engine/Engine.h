@@ -3,7 +3,8 @@
 // scenes, time, input, random generators) and is driven by one backend, one frame at a time.
 // Code reaches the current instance through Engine's static calls (Engine::random(),
 // Time::deltaTime(), SceneManager::..., which forward to it), so two engines can live side by
-// side in one process: make one current, run its frame, make the other current.
+// side in one process: make one current, run its frame, make the other current. Each thread
+// has a current engine of its own; an engine is used by one thread at a time.
 //
 // Frame order (RunFrame), the one place it is written down:
 //   1. time       — real seconds from the backend; game time = real time × time scale
@@ -148,7 +149,8 @@ private:
 };
 
 namespace detail {
-extern EngineInstance* g_engine;  // the current engine, or nullptr
+// This thread's current engine, or nullptr: engines on different threads run side by side.
+extern thread_local constinit EngineInstance* g_engine;
 }
 
 class Engine {

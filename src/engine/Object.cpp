@@ -7,7 +7,7 @@ namespace detail {
 namespace {
 ObjectRegistry g_noEngine;  // serial 0: resolves nothing
 }  // namespace
-ObjectRegistry* g_registry = &g_noEngine;
+thread_local constinit ObjectRegistry* g_registry = &g_noEngine;
 
 ObjectRegistry* RegistryOf(uint32_t engine) {
     EngineInstance* instance = Engine::Find(engine);

@@ -48,8 +48,8 @@ struct ObjectRegistry {
 };
 
 namespace detail {
-// The current engine's registry (an empty one while there is no engine).
-extern ObjectRegistry* g_registry;
+// This thread's current engine's registry (an empty one while there is no engine).
+extern thread_local constinit ObjectRegistry* g_registry;
 // The registry of the live engine with this serial, or nullptr.
 ObjectRegistry* RegistryOf(uint32_t engine);
 }  // namespace detail

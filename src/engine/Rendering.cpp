@@ -68,8 +68,8 @@ void CollectForCamera(const Camera& camera, std::vector<Item>& out) {
 }
 
 void RenderFrame(Renderer& renderer, Size2i) {
-    static std::vector<Camera*> cameras;
-    static std::vector<Item> items;
+    static thread_local std::vector<Camera*> cameras;
+    static thread_local std::vector<Item> items;
     if (items.capacity() < 1024) items.reserve(1024);
     Camera::AllCameras(cameras);
     Color clear = Color::Black();

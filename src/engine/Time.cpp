@@ -5,7 +5,7 @@ namespace detail {
 namespace {
 TimeState g_restingTime;
 }  // namespace
-TimeState* g_time = &g_restingTime;
+thread_local constinit TimeState* g_time = &g_restingTime;
 }  // namespace detail
 
 void Time::BeginFrame(double realSeconds) {

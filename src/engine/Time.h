@@ -16,8 +16,8 @@ struct TimeState {
 };
 
 namespace detail {
-// The current engine's clock (a resting one while there is no engine).
-extern TimeState* g_time;
+// This thread's current engine's clock (a resting one while there is no engine).
+extern thread_local constinit TimeState* g_time;
 }  // namespace detail
 
 class Time {

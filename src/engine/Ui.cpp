@@ -36,7 +36,7 @@ bool GroupsAllow(const GameObject& object) {
 }
 
 Camera* CameraFor(const GameObject& object) {
-    static std::vector<Camera*> cameras;
+    static thread_local std::vector<Camera*> cameras;
     Camera::AllCameras(cameras);
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
         if ((*it)->cullingMask & (1u << (object.layer & 31))) return *it;

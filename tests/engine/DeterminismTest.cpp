@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "HeadlessTest.h"
@@ -101,6 +102,18 @@ TEST(Determinism, TwoEnginesSideBySidePlayAsEachDoesAlone) {
     }
     EXPECT_EQ(a.hash(), alone7);
     EXPECT_EQ(b.hash(), alone8);
+}
+
+// Each thread has its own current engine: games on two threads at once play as they do alone.
+TEST(Determinism, EnginesOnTwoThreadsPlayAsEachDoesAlone) {
+    const uint64_t alone7 = RunAlone(7), alone8 = RunAlone(8);
+    uint64_t on7 = 0, on8 = 0;
+    std::thread a([&on7] { on7 = RunAlone(7); });
+    std::thread b([&on8] { on8 = RunAlone(8); });
+    a.join();
+    b.join();
+    EXPECT_EQ(on7, alone7);
+    EXPECT_EQ(on8, alone8);
 }
 
 // Effects draw from a generator of their own: a shake, a burst of particles or a longer shake
