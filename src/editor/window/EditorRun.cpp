@@ -129,7 +129,10 @@ void KeepUnsaved(EditorWindow& window) {
         std::fprintf(stderr, "match3: unsaved changes could not be kept in %s\n", backup.string().c_str());
 }
 
-int RunWindow(const App::CommandLine& options, LevelEditor editor) {
+}  // namespace
+
+int RunEditorWindow(const App::CommandLine& options, LevelEditor editor,
+                    const std::function<void(const EditorWindowFrame&)>& beforeFrame) {
     auto window = SdlBackend::Create();
     if (!window) return 1;  // the reason is logged
     SdlBackend* sdl = window.get();
@@ -150,6 +153,7 @@ int RunWindow(const App::CommandLine& options, LevelEditor editor) {
         EditorWindow app(std::move(editor), options.edit, &drawing->pictures(), Program(),
                          [&](const std::string& json, std::string& error) { return play.Start(json, error); });
         for (int frame = 0; (options.frames < 0 || frame < options.frames) && !Engine::quitRequested(); ++frame) {
+            if (beforeFrame) beforeFrame({frame, play.session != nullptr, app.status(), SDL_GetWindowID(sdl->window())});
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
             hook->passPointer = play.session != nullptr;
@@ -178,6 +182,8 @@ int RunWindow(const App::CommandLine& options, LevelEditor editor) {
     Engine::Shutdown();
     return 0;
 }
+
+namespace {
 
 int RunHeadless(const App::CommandLine& options, LevelEditor editor) {
     auto backend = std::make_unique<HeadlessBackend>();
@@ -227,7 +233,8 @@ int RunEditor(const App::CommandLine& options) {
         std::fprintf(stderr, "match3: %s\n", error.c_str());
         return 2;
     }
-    return options.headless ? RunHeadless(options, std::move(*editor)) : RunWindow(options, std::move(*editor));
+    return options.headless ? RunHeadless(options, std::move(*editor))
+                            : RunEditorWindow(options, std::move(*editor), nullptr);
 }
 
 }  // namespace Quorvane::Editor

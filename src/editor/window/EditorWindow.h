@@ -44,6 +44,7 @@ public:
     // The estimate was made on another version of the document than the one shown.
     bool EstimateStale() const;
     void SetStatus(std::string status) { status_ = std::move(status); }
+    const std::string& status() const { return status_; }
     bool Save();
 
 private:
