@@ -60,8 +60,8 @@ TEST_P(BoardPlacementTest, TheBoardIsCentredClearOfTheHudAndTouchedWhereItIsSeen
     EXPECT_NEAR(right->x - left->x, static_cast<float>(columns - 1) * cell, 0.01f);
 
     // The HUD column on the left ends before the board's first column begins, with room for what
-    // is drawn over the board's edge: a belt's portal reaches about 6 units beyond it.
-    constexpr float kEdgeMarks = 8;
+    // is drawn over the board's edge: a belt's portal, 24 units across, is centred on it.
+    constexpr float kEdgeMarks = 12;
     IngameUIManager* hud = IngameUIManager::Existing();
     ASSERT_NE(hud, nullptr);
     GameObject* panel = hud->gameObject()->Find("Panel");
