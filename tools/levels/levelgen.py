@@ -24,6 +24,12 @@ import sys
 
 CURVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "levels", "curve.json")
 MOVES = os.path.join(os.path.dirname(CURVE), "moves.json")
+# The first level of each mechanic opens the tutorial page that shows it (the game's page names).
+TUTORIALS = {
+    1: "SwapBasics", 2: "LineBombs", 3: "RoundBombs", 4: "RainbowYarn", 5: "ToyBall", 6: "Finale",
+    7: "Boxes", 8: "BoxLevels", 9: "SpringJails", 10: "Grass", 11: "Biscuits", 12: "ToyMice",
+    13: "Belts", 14: "RotatingSquares", 15: "ShuttlingCells",
+}
 GRADES = {"intro": 1, "relief": 1, "steady": 2, "hard": 3, "late": 4}
 
 ROWS = 9
@@ -373,6 +379,8 @@ def main(argv):
         bands = json.load(f)["levels"]
     for doc in designs():
         doc["difficulty"] = GRADES[bands[doc["gid"] - 1]]
+        if doc["gid"] in TUTORIALS:
+            doc["tutorial"] = TUTORIALS[doc["gid"]]
         if doc["gid"] in moves:
             doc["move_cnt"] = moves[doc["gid"]]
         with open("%s/%d.json" % (out, doc["gid"]), "w") as f:

@@ -34,6 +34,15 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, const LevelStage& sta
     for (int64_t actions = 0;; ++actions) {
         script += "stable\n";
         if (!play.WaitStable()) return "the board did not settle within 120 s of game time";
+        // A tutorial page waits for its button, once per phase.
+        if (const Button* next = HeadlessPlay::TutorialNext()) {
+            const std::optional<Vec2> at = ObjectScreenPosition(next->gameObject());
+            if (!at) return "the tutorial's button is not on screen";
+            if (actions >= maxActions) return "the tutorial did not take its button";
+            script += "# the tutorial's next button\npress " + next->gameObject()->name() + "\n";
+            play.TapScreen(*at);
+            continue;
+        }
         // The last move counts once the board is still again: an accepted swap ends its turn only
         // after its animation.
         if (last) {

@@ -27,6 +27,7 @@
 #include "framework/SoundManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
+#include "play/level/PopupTutorial.h"
 
 namespace Quorvane::App {
 namespace {
@@ -86,8 +87,10 @@ bool HeadlessPlay::WaitStable() {
         waited += Time::deltaTime();
         const BoardHandler* board = IngameManager::boardHandler();
         // A fired rainbow yarn still to clear its colour is waited for too: the board it leaves
-        // is the one the next command (or the bot's next choice) should see.
-        const bool settled = (Running() || Ended()) && (!board || IngameManager::IsBoardSettled(*board));
+        // is the one the next command (or the bot's next choice) should see. A tutorial page
+        // waits for its button with the level held.
+        const bool settled =
+            (Running() || Ended() || TutorialNext()) && (!board || IngameManager::IsBoardSettled(*board));
         still = settled ? still + Time::unscaledDeltaTime() : 0;
         if (still > kStableSeconds + kTimeSlack) return true;
         if (waited >= kStableLimitSeconds - kTimeSlack) return false;
@@ -286,6 +289,19 @@ bool HeadlessPlay::Running() const {
 
 bool HeadlessPlay::Ended() const {
     return stage_.AtEnd();
+}
+
+const Button* HeadlessPlay::TutorialNext() {
+    if (!PopupManager::HasInstance()) return nullptr;
+    for (const auto& child : PopupManager::Instance()->gameObject()->children()) {
+        const auto* tutorial = child->GetComponent<PopupTutorial>();
+        if (!tutorial || !child->activeSelf() || child->isDestroying()) continue;
+        const auto phase = static_cast<std::size_t>(tutorial->_curPhase);
+        if (phase >= tutorial->_arrPhaseObj.size()) continue;
+        GameObject* shown = tutorial->_arrPhaseObj[phase].Get();
+        if (const Button* next = shown ? shown->GetComponentInChildren<Button>() : nullptr) return next;
+    }
+    return nullptr;
 }
 
 int32_t HeadlessPlay::MovesLeft() const {

@@ -18,6 +18,7 @@
 #include "engine/Math.h"
 
 namespace Quorvane {
+class Button;
 class HeadlessBackend;
 }
 
@@ -69,6 +70,8 @@ public:
     bool LevelRunning() const;
     // The level waits at one of its ends: the out-of-moves offer, the fail or clear popup.
     bool Ended() const;
+    // The button of the tutorial phase on screen, which the level waits for; null without one.
+    static const Button* TutorialNext();
     int32_t turns() const { return turns_; }
     int32_t MovesLeft() const;
     // The moves left on the first frame on which every goal was complete (before the finale

@@ -3,9 +3,9 @@
 //
 //   wait S              S seconds of game time pass, frame by frame (at most 3600)
 //   frames N            N frames pass (at most 216000, an hour of frames)
-//   stable              frames pass until the level accepts input (or has ended) and the
-//                       board has been still, with no fired rainbow yarn still to clear its
-//                       colour, for more than 0.6 s of real time
+//   stable              frames pass until the level accepts input (or has ended, or a tutorial
+//                       page waits for its button) and the board has been still, with no fired
+//                       rainbow yarn still to clear its colour, for more than 0.6 s of real time
 //   swap X1 Y1 X2 Y2    touch on (X1, Y1), drag onto (X2, Y2) on the next frame, release
 //   tap X Y             touch begins and ends on the cell
 //   press PATH|NAME     touch down and up on the button at PATH (object names from the scene

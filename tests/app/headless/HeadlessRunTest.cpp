@@ -244,9 +244,10 @@ TEST_F(HeadlessRunTest, TheLastMoveWithoutTheGoalsOpensTheOutOfMovesOffer) {
 
 TEST_F(HeadlessRunTest, TheSameScriptAndSeedGiveTheSameTraceByteForByte) {
     // The first shipped level: random colours and generators, so the seed matters.
-    const LevelDocumentRead level =
+    LevelDocumentRead level =
         LevelSession::ReadDocument(std::filesystem::path(QUORVANE_SOURCE_DATA) / "LevelJson" / "1.json");
     ASSERT_TRUE(level.document) << level.error;
+    level.document->tutorial.clear();  // its page would hold the swaps until pressed through
     const std::string script =
         "stable\nswap 3 4 3 5\nwait 0.5\nswap 2 2 3 2\nstable\ndump\ntap 1 1\nframes 10\nswap 0 0 1 "
         "0\nstable\n";
@@ -264,20 +265,30 @@ PacketGameInfo GeneratedLevel(const std::string& goals, int moves) {
 }
 
 TEST_F(HeadlessRunTest, TheBotsGameReplayedAsAScriptIsTheSameGame) {
-    HeadlessRunSettings settings;
-    settings.level = GeneratedLevel("BA.C1:6", 20);
-    settings.seed = 8;
-    settings.bot = BotStrategy::Greedy;
-    std::ostringstream botTrace;
-    settings.trace = &botTrace;
-    const HeadlessRunReport bot = PlayHeadless(settings);
-    ASSERT_EQ(bot.exitStatus, 0) << bot.error;
-    ASSERT_EQ(bot.outcome, RunOutcome::Cleared);
+    // With a tutorial page the bot presses through its phases first, and the script says so.
+    for (const std::string page : {"", "SwapBasics"}) {
+        SCOPED_TRACE("page '" + page + "'");
+        HeadlessRunSettings settings;
+        settings.level = GeneratedLevel("BA.C1:6", 20);
+        settings.level.tutorial = page;
+        settings.seed = 8;
+        settings.bot = BotStrategy::Greedy;
+        std::ostringstream botTrace;
+        settings.trace = &botTrace;
+        const HeadlessRunReport bot = PlayHeadless(settings);
+        ASSERT_EQ(bot.exitStatus, 0) << bot.error;
+        ASSERT_EQ(bot.outcome, RunOutcome::Cleared);
+        std::size_t presses = 0;
+        for (std::size_t at = bot.botScript.find("press BtnNext\n"); at != std::string::npos;
+             at = bot.botScript.find("press BtnNext\n", at + 1))
+            ++presses;
+        EXPECT_EQ(presses, page.empty() ? 0u : 3u) << "one press a phase";
 
-    // The bot draws from its own generator, so the game's draws are the same without it.
-    HeadlessRunReport replay;
-    EXPECT_EQ(TraceOf(settings.level, bot.botScript, 8, &replay), botTrace.str());
-    EXPECT_EQ(replay.game.frames, bot.game.frames);
+        // The bot draws from its own generator, so the game's draws are the same without it.
+        HeadlessRunReport replay;
+        EXPECT_EQ(TraceOf(settings.level, bot.botScript, 8, &replay), botTrace.str());
+        EXPECT_EQ(replay.game.frames, bot.game.frames);
+    }
 }
 
 TEST_F(HeadlessRunTest, AGameDoesNotDependOnTheGamesPlayedBeforeItInTheSameProcess) {

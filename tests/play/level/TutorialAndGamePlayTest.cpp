@@ -2,6 +2,11 @@
 // pointer in a headless level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +14,9 @@
 #include "LevelScenario.h"
 #include "app/LevelSession.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "framework/Debug.h"
+#include "framework/LocalizationText.h"
 #include "play/level/PopupGamePlay.h"
 #include "play/level/PopupTutorial.h"
 #include "play/level/TutorialPages.h"
@@ -168,6 +175,53 @@ TEST_F(TutorialTest, TheLevelStartDialogNamesThePlayersLevelAndEitherButtonClose
         EXPECT_FALSE(popup) << "hidden and destroyed";
         EXPECT_FALSE(PopupManager::Instance()->IsShow<PopupGamePlay>());
     }
+}
+
+TEST_F(TutorialTest, EveryPagesTextsAreStringTableRowsItsPicturesArtAndEachPageOpensAShippedLevel) {
+    const std::filesystem::path data(QUORVANE_SOURCE_DATA);
+    std::ifstream table(data / "jsontable" / "stringtable.json");
+    ASSERT_TRUE(table);
+    const nlohmann::json parsed = nlohmann::json::parse(table);
+    std::map<int, nlohmann::json> rows;
+    for (const nlohmann::json& row : parsed["liststringtableRow"])
+        rows[row["id"].get<int>()] = row;
+
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:9", 20);
+    WaitForPlay();
+    PopupTutorial* tutorial = PopupTutorial::Open(0);
+    ASSERT_NE(tutorial, nullptr);
+    for (const auto& page : tutorial->Pages()->children()) {
+        SCOPED_TRACE(page->name());
+        ASSERT_GE(page->childCount(), 1u);
+        std::vector<LocalizationText*> texts;
+        page->GetComponentsInChildren(texts, true);
+        int bound = 0;
+        for (const LocalizationText* text : texts) {
+            if (text->stringTableID == 0) continue;  // the arrows in the pictures
+            ++bound;
+            const auto row = rows.find(text->stringTableID);
+            ASSERT_NE(row, rows.end()) << text->stringTableID;
+            EXPECT_FALSE(row->second["Korean"].get<std::string>().empty()) << text->stringTableID;
+            // Without loaded tables the page shows its English text: the same as the row's.
+            EXPECT_EQ(text->GetText(), row->second["English"].get<std::string>()) << text->stringTableID;
+        }
+        EXPECT_EQ(bound, 2 * static_cast<int>(page->childCount())) << "a text and a button caption a phase";
+        std::vector<Image*> pictures;
+        page->GetComponentsInChildren(pictures, true);
+        for (const Image* picture : pictures)
+            EXPECT_TRUE(std::filesystem::exists(data / "art" / (picture->sprite + ".svg"))) << picture->sprite;
+    }
+
+    // Every page opens the first level of its mechanic, and the levels name only pages there are.
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "LevelJson")) {
+        const App::LevelDocumentRead read = App::LevelSession::ReadDocument(entry.path());
+        ASSERT_TRUE(read.document) << read.error;
+        if (read.document->tutorial.empty()) continue;
+        EXPECT_GE(TutorialPages::IndexOf(read.document->tutorial), 0) << entry.path();
+        EXPECT_TRUE(named.insert(read.document->tutorial).second) << read.document->tutorial << " twice";
+    }
+    EXPECT_EQ(static_cast<int>(named.size()), TutorialPages::Count());
 }
 
 }  // namespace
