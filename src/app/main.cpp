@@ -228,6 +228,19 @@ int Main(int argc, char** argv) {
             std::fprintf(stderr, "match3: --script, --trace, --bot and --runs need --headless\n");
             return 2;
         }
+        if (content.level && !options.screenshot.empty()) {
+            // The screenshot is of the run's last frame: where the script or the bot left the level.
+            if (options.runs > 0) {
+                std::fprintf(stderr, "match3: --screenshot shows one game, not --runs\n");
+                return 2;
+            }
+            OffscreenFrame* frame = nullptr;
+            std::unique_ptr<HeadlessBackend> backend = MakeHeadlessBackend(options, frame);
+            if (!backend) return 1;
+            auto handOver = [&backend] { return std::move(backend); };
+            return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr, handOver,
+                                        [frame, &options] { return SaveFrame(frame, options); });
+        }
         if (content.level) return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr);
         if (!options.bot.empty() || options.runs > 0) {
             std::fprintf(stderr, "match3: --bot and --runs need --level\n");

@@ -18,7 +18,9 @@
 namespace Quorvane::App {
 
 int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std::istream& in,
-                    std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err,
+                    std::function<std::unique_ptr<HeadlessBackend>()> makeBackend,
+                    std::function<bool()> beforeShutdown) {
     auto refuse = [&err](const std::string& message) {
         err << "match3: " << message << '\n';
         return 2;
@@ -68,6 +70,8 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
     settings.seed = seed;
     settings.bot = bot;
     settings.script = std::move(script);
+    settings.makeBackend = std::move(makeBackend);
+    settings.beforeShutdown = std::move(beforeShutdown);
     std::ofstream traceFile;
     if (options.trace == "-") {
         settings.trace = &out;

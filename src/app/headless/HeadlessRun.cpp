@@ -13,7 +13,8 @@ namespace Quorvane::App {
 
 HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
     HeadlessRunReport report;
-    auto owned = std::make_unique<HeadlessBackend>();
+    std::unique_ptr<HeadlessBackend> owned = settings.makeBackend ? settings.makeBackend() : nullptr;
+    if (!owned) owned = std::make_unique<HeadlessBackend>();
     HeadlessBackend& backend = *owned;
     EngineSettings engineSettings;
     engineSettings.seed = settings.seed;
@@ -47,6 +48,10 @@ HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
         game.goalsLeft = play.GoalsLeft();
         game.frames = play.frames();
         game.error = report.error;
+    }
+    if (settings.beforeShutdown && !settings.beforeShutdown() && report.exitStatus == 0) {
+        report.exitStatus = 1;
+        report.error = "the last frame could not be saved";
     }
     Engine::Shutdown();
     return report;

@@ -15,7 +15,9 @@
 //   PlayHeadless     a whole run: engine start, level, script or bot, trace, engine shutdown
 //   RunHeadlessMain  the command line's entry (HeadlessMain.h)
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +37,10 @@ struct HeadlessRunSettings {
     std::optional<Script> script;    // the script to play, or
     std::optional<BotStrategy> bot;  // the bot that plays (one of the two; neither: nothing)
     std::ostream* trace = nullptr;   // JSON Lines; null: no trace
+    // The backend to play on (none: a plain headless one) and what to do with the last frame
+    // before the engine goes (false: it failed, and so does the run); a screenshot uses both.
+    std::function<std::unique_ptr<HeadlessBackend>()> makeBackend;
+    std::function<bool()> beforeShutdown;
 };
 
 struct HeadlessRunReport {
