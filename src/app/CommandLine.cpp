@@ -90,6 +90,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             auto text = value();
             if (!text || (*text != "ko" && *text != "en")) return fail("--lang needs ko or en");
             options.lang = std::string(*text);
+        } else if (arg == "--report") {
+            auto file = value();
+            if (!file || file->empty()) return fail("--report needs a file name");
+            options.report = std::string(*file);
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -112,6 +116,9 @@ std::string CommandLineUsage() {
            "  --bot random|greedy|smart  headless level: a bot plays it\n"
            "  --runs N --jobs J  with --bot: N games (at most 100000) on J worker processes (at\n"
            "                     most 256), one JSON summary\n"
+           "  --report FILE      headless: both bots play every level (--runs N games each, 300\n"
+           "                     unless given, from --seed, 1 unless given; on --jobs workers)\n"
+           "                     and a chart of how they did goes to FILE as PNG\n"
            "  --edit FILE        the level editor on FILE (made when missing); with --headless\n"
            "                     and --screenshot, a frame of it (--runs N: after an estimate)\n"
            "  --record FILE      window run (a level or the whole game): write the seed, the\n"

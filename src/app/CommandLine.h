@@ -21,7 +21,8 @@ struct CommandLine {
     std::string script;                // headless level: play this script ("-": standard input)
     std::string trace;                 // headless level: write the trace here ("-": standard output)
     std::string bot;                   // headless level: "random" or "greedy" plays instead of a script
-    int runs = 0;                      // with --bot: play this many games and print a summary
+    int runs = 0;                      // with --bot: play this many games and print a summary;
+                                       // with --report: the games a bot plays on each level
     int jobs = 1;                      // with --runs: worker processes
     std::filesystem::path record;      // window level: write what the player did as a script here
     std::filesystem::path edit;        // open this level document in the level editor
@@ -30,6 +31,7 @@ struct CommandLine {
     std::string levelServer;           // whole game: take the levels from this level server
     std::string lang;                  // "ko" or "en": this run's language, not stored (empty: as set)
     std::string contentServer;         // content-pack server for this run (empty: the stored setting)
+    std::filesystem::path report;      // headless: the difficulty report's chart, as PNG (empty: none)
 };
 
 // Upper bounds of the counts on the command line.

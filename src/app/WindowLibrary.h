@@ -1,6 +1,6 @@
 #pragma once
 // What only a window, or a picture of one, needs: the SDL window backend, the offscreen frame a
-// headless screenshot is drawn into, and the level editor's window. They are built into a library of
+// headless screenshot is drawn into, the level editor's window and the difficulty report's chart. They are built into a library of
 // their own (libquorvane_window.so, beside the executable) that a run loads the first time it asks
 // for one of them, so a headless run without a screenshot never loads SDL, its mixer and fonts,
 // librsvg or cairo. The library takes everything else (the engine, the game, the editor's model)
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/headless/DifficultyReport.h"
 #include "platform/Backend.h"
 #include "platform/Math.h"
 #include "platform/Renderer.h"
@@ -30,6 +31,8 @@ struct WindowLibrary {
     bool (*saveOffscreenFrame)(const Renderer& frame, const std::filesystem::path& file);
     // `match3 --edit FILE` (see editor/window/EditorRun.h): the exit status.
     int (*runEditor)(const CommandLine& options);
+    // The difficulty report's chart (app/headless/DifficultyChart.h), drawn with cairo.
+    DrawChart drawDifficultyChart;
 };
 
 // The name of the library's file and of the function it exports, which returns its WindowLibrary.

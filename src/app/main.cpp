@@ -11,6 +11,7 @@
 #include "app/LevelSession.h"
 #include "app/Showcase.h"
 #include "app/headless/CheckLevel.h"
+#include "app/headless/DifficultyReport.h"
 #include "app/headless/FixedStepBackend.h"
 #include "app/headless/GameRun.h"
 #include "app/headless/HeadlessMain.h"
@@ -197,6 +198,22 @@ int Main(int argc, char** argv) {
         const App::WindowLibrary* library = WindowLibraryFor("--edit");
         return library ? library->runEditor(options) : 1;
     }
+    if (!options.report.empty()) {
+        if (!options.headless || !options.level.empty() || !options.bot.empty() || !options.script.empty()) {
+            std::fprintf(stderr, "match3: --report needs --headless and plays the game's own levels with both "
+                                 "bots (no --level, --bot or --script)\n");
+            return 2;
+        }
+        // The chart is drawn by the window library: asked for first, so that a build without it
+        // says so before the games are played.
+        const App::WindowLibrary* library = WindowLibraryFor("--report");
+        if (!library) return 1;
+        App::ReportPlan plan;
+        if (options.runs > 0) plan.runs = options.runs;
+        plan.jobs = options.jobs;
+        if (options.seed) plan.firstSeed = *options.seed;
+        return App::RunDifficultyReport(options.report, plan, library->drawDifficultyChart, std::cout, std::cerr);
+    }
     RunContent content;
     if (!options.level.empty()) {
         // A refused document is bad input: it is named and the run never starts.
@@ -234,7 +251,7 @@ int Main(int argc, char** argv) {
                 std::fprintf(stderr, "match3: --screenshot shows one game, not --runs\n");
                 return 2;
             }
-            OffscreenFrame* frame = nullptr;
+            ScreenshotFrame frame;
             std::unique_ptr<HeadlessBackend> backend = MakeHeadlessBackend(options, frame);
             if (!backend) return 1;
             auto handOver = [&backend] { return std::move(backend); };

@@ -123,11 +123,14 @@ def write_doc(table, curve):
         if os.path.isdir(os.path.join(ROOT, "docs", "levels")) else []
     if pictures:
         lines += ["", "## Each mechanic's first level at its start", "",
-                  "Made by tools/levels/screenshots.sh; the first level of a mechanic opens with its tutorial page.", ""]
+                  "Made by tools/levels/screenshots.sh: the tutorial page the level opens with, then the board",
+                  "once the page is through (seed 1).", ""]
         for gid in pictures:
             entry = table["levels"][gid - 1]
-            lines += ["Level %d (%s; %s):" % (gid, entry["goals"], entry["also"] or "plain board"), "",
-                      "![level %d](levels/%d.png)" % (gid, gid), ""]
+            lines += ["Level %d (%s; %s):" % (gid, entry["goals"], entry["also"] or "plain board"), ""]
+            if os.path.exists(os.path.join(ROOT, "docs", "tutorials", "%d.png" % gid)):
+                lines += ["![level %d, its tutorial page](tutorials/%d.png)" % (gid, gid), ""]
+            lines += ["![level %d at its start](levels/%d.png)" % (gid, gid), ""]
     lines.append("")
     with open(DOC, "w") as f:
         f.write("\n".join(lines))

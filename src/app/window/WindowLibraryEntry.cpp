@@ -1,10 +1,11 @@
 // The window library's entry point (see app/WindowLibrary.h): the SDL backend, the offscreen
-// frames and the editor's window behind the table the executable asks for.
+// frames, the editor's window and the report's chart behind the table the executable asks for.
 #include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "app/WindowLibrary.h"
+#include "app/headless/DifficultyChart.h"
 #include "backends/sdl/OffscreenRenderer.h"
 #include "backends/sdl/SdlBackend.h"
 #include "editor/window/EditorRun.h"
@@ -35,7 +36,8 @@ bool SaveOffscreenFrame(const Renderer& frame, const std::filesystem::path& file
 }
 
 constexpr WindowLibrary kLibrary{CreateWindow,         RequestScreenshot,  ScreenshotWritten,
-                                 CreateOffscreenFrame, SaveOffscreenFrame, Editor::RunEditor};
+                                 CreateOffscreenFrame, SaveOffscreenFrame, Editor::RunEditor,
+                                 DrawDifficultyChart};
 
 }  // namespace
 }  // namespace Quorvane::App
