@@ -21,9 +21,11 @@ struct Registry {
     std::set<HttpRequest*> active;
     bool shuttingDown = false;
 };
+// Never destroyed: the HTTP worker pool aborts what is in flight from its own static destructor,
+// which may run after this file's statics are gone.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 WebExceptionStatus StatusOf(CURLcode code) {
