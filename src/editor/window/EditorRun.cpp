@@ -158,7 +158,8 @@ int RunEditorWindow(const App::CommandLine& options, LevelEditor editor,
             ImGui::NewFrame();
             hook->passPointer = play.session != nullptr;
             if (play.session) {
-                ImGui::SetNextWindowPos(ImVec2(8, 8));
+                // Top right, over the sky: the level's own panel takes the top left.
+                ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - 8, 8), ImGuiCond_Always, ImVec2(1, 0));
                 ImGui::Begin("playing", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize);
                 const bool back = ImGui::Button("Back to the editor");
                 ImGui::End();
