@@ -52,7 +52,7 @@ $hand shot "$out/2-playing.png"
 $hand drag $(at 568 488) $(at 568 432)           # column 3: the leaf below up, three leaves
 sleep 3
 $hand shot "$out/3-played-a-move.png"
-$hand click $(at 76 27)                          # Back to the editor
+$hand click $(at 1066 27)                        # Back to the editor (top right)
 sleep 2
 $hand shot "$out/4-back.png"
 $hand click $(at 172 11)                         # Play again

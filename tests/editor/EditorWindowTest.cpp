@@ -23,7 +23,7 @@ namespace {
 
 // Where the editor's menu bar and the playing level's overlay put their buttons (window pixels).
 constexpr int kPlayX = 172, kPlayY = 11;
-constexpr int kBackX = 60, kBackY = 20;
+constexpr int kBackX = 1136 - 70, kBackY = 20;  // top right of a 1136-wide window
 
 void Push(SDL_Event event) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
