@@ -9,17 +9,11 @@
 
 #include "framework/TableParser.h"
 
+#include "FuzzRequire.h"
+
 namespace {
 
 using namespace Quorvane;
-
-#define FUZZ_REQUIRE(condition)                                                                  \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (false)
 
 template <class T>
 void Read(const std::string& text) {

@@ -18,17 +18,11 @@
 #include "board/document/LevelDocument.h"
 #include "board/document/LevelProperty.h"
 
+#include "FuzzRequire.h"
+
 namespace {
 
 using namespace Quorvane;
-
-#define FUZZ_REQUIRE(condition)                                                                  \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (false)
 
 // A small level with room for decorations: 7 full columns, with holes at columns 5 and 6 of
 // document row 4 where moving cells can go.

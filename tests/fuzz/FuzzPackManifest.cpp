@@ -15,17 +15,11 @@
 #include "content/packs/PackIndex.h"
 #include "content/packs/PackManifest.h"
 
+#include "FuzzRequire.h"
+
 namespace {
 
 using namespace Quorvane;
-
-#define FUZZ_REQUIRE(condition)                                                                  \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (false)
 
 void CheckIndex(std::string_view text) {
     std::string error;

@@ -10,17 +10,11 @@
 
 #include "app/headless/Script.h"
 
+#include "FuzzRequire.h"
+
 namespace {
 
 using namespace Quorvane::App;
-
-#define FUZZ_REQUIRE(condition)                                                                  \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: broken promise: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (false)
 
 }  // namespace
 
