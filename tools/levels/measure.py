@@ -19,6 +19,8 @@ import os
 import subprocess
 import sys
 
+import options
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 LEVELS = os.path.join(ROOT, "data", "LevelJson")
 CURVE = os.path.join(ROOT, "data", "levels", "curve.json")
@@ -137,15 +139,7 @@ def write_doc(table, curve):
 
 
 def main(argv):
-    args = argv[1:]
-    opts = {"--seeds": "300", "--first": "1", "--jobs": "6", "--guard": "8", "--levels": ""}
-    positional = []
-    while args:
-        a = args.pop(0)
-        if a in opts:
-            opts[a] = args.pop(0)
-        else:
-            positional.append(a)
+    opts, positional = options.parse(argv[1:], {"--seeds": "300", "--first": "1", "--jobs": "6", "--guard": "8", "--levels": ""})
     if len(positional) != 1:
         print(__doc__, file=sys.stderr)
         return 2

@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+import options
+
 CAP = 50  # the finale of a wide board with many moves left can outlast the headless wait
 
 
@@ -32,15 +34,7 @@ def needed_moves(match3, doc_path, seed):
 
 
 def main(argv):
-    args = argv[1:]
-    opts = {"--seeds": "120", "--jobs": "4", "--levels": "1-45", "--needs": ""}
-    positional = []
-    while args:
-        a = args.pop(0)
-        if a in opts:
-            opts[a] = args.pop(0)
-        else:
-            positional.append(a)
+    opts, positional = options.parse(argv[1:], {"--seeds": "120", "--jobs": "4", "--levels": "1-45", "--needs": ""})
     if len(positional) != 4:
         print(__doc__, file=sys.stderr)
         return 2
