@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "framework/FrameworkHooks.h"
+#include "platform/BackendWrapper.h"
 #include "play/level/GameScene.h"
 #include "editor/window/EditorWindow.h"
 #include "editor/window/ImGuiSdlRenderer.h"
@@ -30,31 +31,20 @@ namespace {
 
 // Keeps a backend's window, input and sound, and draws the editor over the engine's frame just
 // before it is shown.
-class OverlayBackend : public Backend {
+class OverlayBackend : public BackendWrapper {
 public:
-    explicit OverlayBackend(std::unique_ptr<Backend> inner) : inner_(std::move(inner)) {}
-    double WaitNextFrame(int rate) override { return inner_->WaitNextFrame(rate); }
+    using BackendWrapper::BackendWrapper;
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override {
-        inner_->PollEvents(events, quit);
+        inner().PollEvents(events, quit);
         // While the editor shows, the pointer is the editor's, not the game's.
         if (!passPointer) events.clear();
     }
-    Size2i ScreenSize() const override { return inner_->ScreenSize(); }
-    Renderer* renderer() override { return inner_->renderer(); }
-    AudioDevice& audio() override { return inner_->audio(); }
-    void ShowMessageBox(const std::string& title, const std::string& message, const std::string& yes,
-                        const std::string& no, std::function<void(bool)> answer) override {
-        inner_->ShowMessageBox(title, message, yes, no, std::move(answer));
-    }
     void Present() override {
         if (beforePresent) beforePresent();
-        inner_->Present();
+        inner().Present();
     }
     std::function<void()> beforePresent;
     bool passPointer = false;
-
-private:
-    std::unique_ptr<Backend> inner_;
 };
 
 // Every window event reaches the editor's controls as SDL queues it; the game's input still gets
