@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BusyScene.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -19,36 +20,11 @@
 namespace {
 using namespace Quorvane;
 
-struct Spinner : Component {
-    float angle = 0;
-    void Update() override { angle += 1; }
-};
-
-Routine Blink(Handle<GameObject> self) {
-    for (;;) {
-        co_await Seconds(0.1f);
-        if (!self) co_return;
-        self->SetLocalRotationZ(self->localRotationZ() + 1);
-        co_await NextFrame();
-    }
-}
-
-void BuildScene() {
-    GameObject* board = GameObject::Create("board");
-    for (int i = 0; i < 199; ++i) {
-        GameObject* chip = GameObject::Create("chip", board);
-        chip->SetLocalPosition({static_cast<float>(i % 12) * 56, static_cast<float>(i / 12) * 56});
-        chip->AddComponent<SpriteRenderer>()->sprite = "ChipRed";
-        chip->AddComponent<Spinner>();
-        if (i < 50) chip->StartRoutine(Blink(chip));
-        if (i >= 50 && i < 100)
-            Tweens::Scale(chip, 1.2f, 0.3f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
-    }
-}
+using QuorvaneBench::Spinner;
 
 void BM_EngineFrame(benchmark::State& state) {
     Engine::Start(std::make_unique<HeadlessBackend>());
-    BuildScene();
+    QuorvaneBench::BuildBusyScene();
     for (int i = 0; i < 120; ++i) Engine::RunFrame();  // settle buffers
     const long long before = QuorvaneBench::g_allocations.load();
     long long frames = 0;

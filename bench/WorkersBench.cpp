@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "BusyScene.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -26,34 +27,11 @@ using namespace Quorvane;
 
 constexpr int kFrames = 3000;
 
-struct Spinner : Component {
-    float angle = 0;
-    void Update() override { angle += 1; }
-};
-
-Routine Blink(Handle<GameObject> self) {
-    for (;;) {
-        co_await Seconds(0.1f);
-        if (!self) co_return;
-        self->SetLocalRotationZ(self->localRotationZ() + 1);
-        co_await NextFrame();
-    }
-}
-
 // One worker's share: an engine of its own, current on the calling thread while it runs.
 void RunWorker() {
     EngineInstance engine(std::make_unique<HeadlessBackend>());
     EngineScope scope(engine);
-    GameObject* board = GameObject::Create("board");
-    for (int i = 0; i < 199; ++i) {
-        GameObject* chip = GameObject::Create("chip", board);
-        chip->SetLocalPosition({static_cast<float>(i % 12) * 56, static_cast<float>(i / 12) * 56});
-        chip->AddComponent<SpriteRenderer>()->sprite = "ChipRed";
-        chip->AddComponent<Spinner>();
-        if (i < 50) chip->StartRoutine(Blink(chip));
-        if (i >= 50 && i < 100)
-            Tweens::Scale(chip, 1.2f, 0.3f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
-    }
+    QuorvaneBench::BuildBusyScene();
     for (int f = 0; f < kFrames; ++f) engine.RunFrame();
 }
 
