@@ -44,6 +44,22 @@ PacketGameInfo TwoMoveLevel() {
 
 class PlayRecorderTest : public Testing::RunSandboxTest {};
 
+// A recording played back headless as `--headless --script` plays it: its own seed, its trace
+// written to replayed.
+HeadlessRunReport Replay(const PacketGameInfo& level, const std::string& recording, std::ostringstream& replayed) {
+    ScriptParseResult parsed = ParseScript(recording);
+    if (!parsed.script) {
+        ADD_FAILURE() << parsed.error->ToString();
+        return {};
+    }
+    HeadlessRunSettings settings;
+    settings.level = level;
+    settings.seed = *parsed.script->Seed();
+    settings.script = parsed.script;
+    settings.trace = &replayed;
+    return PlayHeadless(settings);
+}
+
 // The player's hand: raw pointer events, a frame apart or held for a while.
 struct Hand {
     HeadlessBackend& backend;
@@ -141,15 +157,8 @@ TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace)
                                  "tap 1 1\nframes 42\ntap 1 1\n", "tap 2 0\nframes 2\ntap 3 0\n", "press "})
         EXPECT_NE(recording.find(expected), std::string::npos) << expected << " in\n" << recording;
 
-    ScriptParseResult parsed = ParseScript(recording);
-    ASSERT_TRUE(parsed.script) << parsed.error->ToString();
     std::ostringstream replayed;
-    HeadlessRunSettings settings;
-    settings.level = TwoMoveLevel();
-    settings.seed = *parsed.script->Seed();
-    settings.script = parsed.script;
-    settings.trace = &replayed;
-    const HeadlessRunReport report = PlayHeadless(settings);
+    const HeadlessRunReport report = Replay(TwoMoveLevel(), recording, replayed);
     EXPECT_EQ(report.exitStatus, 0) << report.error;
     EXPECT_EQ(report.outcome, RunOutcome::Failed);
     EXPECT_EQ(replayed.str(), played.str()) << recording;
@@ -214,15 +223,8 @@ TEST_F(PlayRecorderTest, AChipSelectedAndBurstBeforeItsSwapWasTakenReplaysAsPlay
     // game did, while its chip was still there.
     EXPECT_NE(recording.find("swap 2 3 2 2\nframes 1\ntap 0 3\n"), std::string::npos) << recording;
 
-    ScriptParseResult parsed = ParseScript(recording);
-    ASSERT_TRUE(parsed.script) << parsed.error->ToString();
     std::ostringstream replayed;
-    HeadlessRunSettings settings;
-    settings.level = TopRowLevel();
-    settings.seed = *parsed.script->Seed();
-    settings.script = parsed.script;
-    settings.trace = &replayed;
-    const HeadlessRunReport report = PlayHeadless(settings);
+    const HeadlessRunReport report = Replay(TopRowLevel(), recording, replayed);
     EXPECT_EQ(report.exitStatus, 0) << report.error;
     EXPECT_EQ(replayed.str(), played.str()) << recording;
     EXPECT_NE(played.str().find("pt_sfx_ingame_block_miss"), std::string::npos) << "the swap with the empty cell";
