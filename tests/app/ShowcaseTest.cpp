@@ -8,6 +8,7 @@
 
 #include "HeadlessTest.h"
 #include "Match3Process.h"
+#include "ScratchFolder.h"
 #include "app/Showcase.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -71,8 +72,9 @@ struct Match3Run {
 };
 
 Match3Run RunMatch3(const std::string& arguments) {
+    const Testing::ScratchFolder home("home");
     Testing::Match3Call call;
-    call.dir = std::filesystem::path(::testing::TempDir()) / ("quorvane-home-" + std::to_string(::getpid()));
+    call.dir = home.path();
     call.arguments = arguments;
     call.environment["QUORVANE_DATA_HOME"] = call.dir.string();
     const Testing::ProgramRun run = Testing::RunMatch3(call);

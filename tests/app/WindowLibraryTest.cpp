@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Match3Process.h"
+#include "ScratchFolder.h"
 
 namespace Quorvane::App {
 namespace {
@@ -21,13 +22,13 @@ const std::vector<std::string> kWindowLibraries{"libquorvane_window.so", "libSDL
 struct LoadedRun {
     Testing::ProgramRun run;
     std::string loads;  // what the loader wrote: one line per library it looked for, and more
+    std::uintmax_t shotBytes = 0;  // the size of shot.png in its working folder, if it wrote one
 };
 
 LoadedRun RunAndListLibraries(const std::string& name, const std::string& arguments) {
+    const Testing::ScratchFolder home("libraries-" + name);
     Testing::Match3Call call;
-    call.dir = std::filesystem::path(::testing::TempDir()) /
-               ("quorvane-libraries-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(call.dir);
+    call.dir = home.path();
     call.arguments = arguments;
     call.environment["QUORVANE_DATA_HOME"] = call.dir.string();
     call.environment["LD_DEBUG"] = "libs";
@@ -40,6 +41,8 @@ LoadedRun RunAndListLibraries(const std::string& name, const std::string& argume
         std::ifstream in(entry.path());
         loaded.loads += std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(call.dir / "shot.png", ec); !ec) loaded.shotBytes = bytes;
     return loaded;
 }
 
@@ -73,9 +76,7 @@ TEST(WindowLibrary, AHeadlessScreenshotLoadsItAndWritesThePicture) {
     ASSERT_EQ(loaded.run.status, 0) << loaded.run.err;
     for (const std::string& library : kWindowLibraries)
         EXPECT_NE(loaded.loads.find(library), std::string::npos) << library;
-    const auto shot = std::filesystem::path(::testing::TempDir()) /
-                      ("quorvane-libraries-" + std::to_string(::getpid()) + "-screenshot") / "shot.png";
-    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    EXPECT_GT(loaded.shotBytes, 1000u);
 }
 
 }  // namespace

@@ -26,12 +26,8 @@ void HeadlessTest::SetUp() {
         if (type == LogType::Error || type == LogType::Exception) errors_.push_back(message);
     });
     PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
-    userData_ = std::filesystem::path(::testing::TempDir()) /
-                ("quorvane-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(userData_);
-    std::filesystem::create_directories(userData_);
-    Paths::SetUserDataDirForTesting(userData_);
+    userData_.emplace("test");
+    Paths::SetUserDataDirForTesting(userData_->path());
     Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
 }
 
@@ -44,8 +40,7 @@ void HeadlessTest::TearDown() {
     PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
     Paths::SetUserDataDirForTesting({});
     Paths::SetContentDirForTesting({});
-    std::error_code ec;
-    std::filesystem::remove_all(userData_, ec);
+    userData_.reset();
 }
 
 void HeadlessTest::Step(int frames) {

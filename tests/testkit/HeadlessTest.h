@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "ScratchFolder.h"
 
 namespace Quorvane::Testing {
 
@@ -41,7 +43,7 @@ protected:
         looked_ = errors_.size();
         return errors_;
     }
-    const std::filesystem::path& userDataDir() const { return userData_; }
+    const std::filesystem::path& userDataDir() const { return userData_->path(); }
 
     uint64_t seed = 20261223;
 
@@ -50,7 +52,7 @@ private:
     EngineInstance* engine_ = nullptr;
     std::vector<std::string> errors_;
     mutable size_t looked_ = 0;
-    std::filesystem::path userData_;
+    std::optional<ScratchFolder> userData_;
 };
 
 }  // namespace Quorvane::Testing

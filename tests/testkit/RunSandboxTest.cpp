@@ -15,11 +15,8 @@ namespace Quorvane::Testing {
 void RunSandboxTest::SetUp() {
     Debug::ResetForTesting();
     PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
-    userData_ = std::filesystem::path(::testing::TempDir()) /
-                ("quorvane-run-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(userData_);
-    Paths::SetUserDataDirForTesting(userData_);
+    userData_.emplace("run");
+    Paths::SetUserDataDirForTesting(userData_->path());
     Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
 }
 
@@ -28,8 +25,7 @@ void RunSandboxTest::TearDown() {
     Debug::ResetForTesting();
     Paths::SetUserDataDirForTesting({});
     Paths::SetContentDirForTesting({});
-    std::error_code ec;
-    std::filesystem::remove_all(userData_, ec);
+    userData_.reset();
 }
 
 }  // namespace Quorvane::Testing

@@ -4,7 +4,9 @@
 // for each test, and the log sinks put back afterwards.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
+
+#include "ScratchFolder.h"
 
 namespace Quorvane::Testing {
 
@@ -14,7 +16,7 @@ protected:
     void TearDown() override;
 
 private:
-    std::filesystem::path userData_;
+    std::optional<ScratchFolder> userData_;
 };
 
 }  // namespace Quorvane::Testing

@@ -13,6 +13,7 @@
 #include "../../board/BoardFixture.h"
 #include "Match3Process.h"
 #include "RunSandboxTest.h"
+#include "ScratchFolder.h"
 #include "app/CommandLine.h"
 #include "app/LevelSession.h"
 #include "app/headless/BotRuns.h"
@@ -458,28 +459,19 @@ TEST_F(HeadlessMainTest, ManyBotRunsPrintOneSummary) {
 // Runs match3 with the arguments (shell words) and `input` on its standard input, in a folder of
 // its own that is also its data home.
 ProgramRun RunMatch3(const std::string& arguments, const std::string& input) {
+    const Testing::ScratchFolder home("match3");
     Match3Call call;
-    call.dir = std::filesystem::path(::testing::TempDir()) /
-               ("quorvane-match3-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    call.dir = home.path();
     call.arguments = arguments;
     call.input = input;
     call.environment["QUORVANE_DATA_HOME"] = call.dir.string();
-    const ProgramRun run = Testing::RunMatch3(call);
-    std::error_code ec;
-    std::filesystem::remove_all(call.dir, ec);
-    return run;
-}
-
-std::string LevelFile(const std::string& name, const std::string& json) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
-    std::ofstream(file) << json;
-    return file.string();
+    return Testing::RunMatch3(call);
 }
 
 TEST(Match3Headless, TheProgramPlaysAScriptFromItsInputAndWritesNothingButTheTraceToItsOutput) {
+    const Testing::ScratchFolder files("levels");
     nlohmann::json document = Level(kThreeReds, "BA.C1:3", 5);
-    const std::string level = LevelFile("three-reds.json", document.dump());
+    const std::string level = files.File("three-reds.json", document.dump());
     const ProgramRun run = RunMatch3("--headless --level '" + level + "' --seed 4 --script - --trace -",
                                      "stable\nswap 2 1 2 0 # three reds\nstable\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -496,7 +488,8 @@ TEST(Match3Headless, TheProgramPlaysAScriptFromItsInputAndWritesNothingButTheTra
 }
 
 TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndTheReason) {
-    const std::string broken = LevelFile("broken.json", R"({"move_cnt": 5, "clear_condition": "BA.C1:3"})");
+    const Testing::ScratchFolder files("levels");
+    const std::string broken = files.File("broken.json", R"({"move_cnt": 5, "clear_condition": "BA.C1:3"})");
     const ProgramRun refused =
         RunMatch3("--headless --level '" + broken + "' --script - --trace -", "stable\n");
     EXPECT_EQ(refused.status, 2);
@@ -505,7 +498,7 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
 
     // Without a level the script plays the whole game, where a board command before a level has
     // started is a fault of the script, named at once.
-    const auto home = std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-home");
+    const auto home = files / "home";
     std::filesystem::create_directories(home);
     const ProgramRun noLevel =
         RunMatch3("--headless --data-home '" + home.string() + "' --script - --trace -", "stable\n");
@@ -513,7 +506,7 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
     EXPECT_NE(noLevel.err.find("script line 1: no level is running"), std::string::npos) << noLevel.err;
 
     nlohmann::json document = Level(kThreeReds, "BA.C1:3", 5);
-    const std::string level = LevelFile("three-reds-2.json", document.dump());
+    const std::string level = files.File("three-reds.json", document.dump());
     const ProgramRun badLine =
         RunMatch3("--headless --level '" + level + "' --script -", "stable\nstable 2\n");
     EXPECT_EQ(badLine.status, 2);
@@ -531,8 +524,9 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
 }
 
 TEST(Match3Headless, AScriptsSeedPlaysWhenTheCommandLineNamesNoneAndGivesWayToOneThatDoes) {
+    const Testing::ScratchFolder files("levels");
     nlohmann::json document = Level({"??????", "??????", "??????"}, "BA.C1:30", 5);
-    const std::string level = LevelFile("random-colours.json", document.dump());
+    const std::string level = files.File("random-colours.json", document.dump());
     auto trace = [&](const std::string& seedOption, const std::string& script) {
         const ProgramRun run =
             RunMatch3("--headless --level '" + level + "' " + seedOption + " --script - --trace -", script);
