@@ -437,9 +437,14 @@ TEST_F(SqliteStoreTest, SeveralProcessesWritingAtOnceLoseNoValue) {
             if (read(start[0], &go, 1) != 0) _exit(100);  // all start when the pipe closes
             int failures = 0;
             auto countFailure = [&](const std::string&) { ++failures; };
-            auto store = std::make_unique<SqliteKeyValueStore>(folder.Path(), countFailure);
+            // What is tested is that nothing is lost, not how fast the lock comes round: on a
+            // loaded machine with a slow disk one writer can lose the race for the lock for longer
+            // than the game's ten seconds, so the writers here wait as long as it takes.
+            const std::chrono::minutes patient(2);
+            auto open = [&] { return std::make_unique<SqliteKeyValueStore>(folder.Path(), countFailure, patient); };
+            auto store = open();
             for (int i = 0; i < kValues; ++i) {
-                if (i % 20 == 19) store = std::make_unique<SqliteKeyValueStore>(folder.Path(), countFailure);
+                if (i % 20 == 19) store = open();
                 const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
                 if (!store->SetString(key, "value " + key)) ++failures;
                 if (store->GetString(key) != "value " + key) ++failures;
