@@ -97,12 +97,14 @@ std::unique_ptr<HeadlessBackend> MakeHeadlessBackend(const App::CommandLine& opt
     std::unique_ptr<Renderer> offscreen = library->createOffscreenFrame(backend->ScreenSize());
     if (!offscreen) return nullptr;
     screenshot = {library, offscreen.get()};
-    backend->SetRenderer(std::move(offscreen));
+    // Only the frame the run ends on is saved, so only that one is drawn.
+    backend->SetRenderer(std::move(offscreen), false);
     return backend;
 }
 
 bool SaveFrame(const ScreenshotFrame& screenshot, const App::CommandLine& options) {
     if (!screenshot.frame) return true;
+    Engine::DrawFrame();
     return screenshot.library->saveOffscreenFrame(*screenshot.frame, options.screenshot);
 }
 

@@ -232,8 +232,13 @@ void EngineInstance::RunFrame() {
     // 9. destroy
     FlushDestroyQueue();
     // 10. render
-    if (Renderer* renderer = backend_->renderer()) Rendering::RenderFrame(*renderer, screenSize());
+    if (backend_->DrawsEveryFrame()) DrawFrame();
     backend_->Present();
+}
+
+void EngineInstance::DrawFrame() {
+    if (!backend_) return;
+    if (Renderer* renderer = backend_->renderer()) Rendering::RenderFrame(*renderer, screenSize());
 }
 
 Size2i EngineInstance::screenSize() const {

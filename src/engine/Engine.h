@@ -16,7 +16,8 @@
 //   7. late       — LateUpdate of every active component
 //   8. frame end  — routines waiting for the end of the frame resume
 //   9. destroy    — objects queued with Destroy are destroyed
-//  10. render     — the backend draws the scene through every camera
+//  10. render     — the backend draws the scene through every camera (unless it draws only
+//                   when asked: DrawFrame then draws the scene as the last frame left it)
 // Objects and routines made during a phase take part from the next frame (routines run
 // at once up to their first wait), so a cell emptied in one frame is seen by the
 // generators of the next.
@@ -90,6 +91,8 @@ public:
 
     // Runs one frame (current for its duration).
     void RunFrame();
+    // Draws the scene as it stands into the backend's renderer, if it has one.
+    void DrawFrame();
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
@@ -173,6 +176,7 @@ public:
     static EngineInstance* Find(uint32_t serial);
 
     static void RunFrame() { current().RunFrame(); }
+    static void DrawFrame() { current().DrawFrame(); }
     static bool quitRequested() { return current().quitRequested(); }
     static void RequestQuit() { current().RequestQuit(); }
 

@@ -23,6 +23,9 @@ public:
     virtual void PollEvents(std::vector<PointerEvent>& events, bool& quit) = 0;
     virtual Size2i ScreenSize() const = 0;  // logical pixels
     virtual Renderer* renderer() = 0;       // nullptr: nothing is drawn
+    // False: frames are drawn only when the engine is asked to (Engine::DrawFrame), as for a
+    // headless screenshot, which keeps only the frame it ends on.
+    virtual bool DrawsEveryFrame() const { return true; }
     virtual AudioDevice& audio() = 0;
     // A two-button question; the answer arrives through the callback (true: yes).
     virtual void ShowMessageBox(const std::string& title, const std::string& message, const std::string& yes,

@@ -15,6 +15,7 @@ public:
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override { inner_->PollEvents(events, quit); }
     Size2i ScreenSize() const override { return inner_->ScreenSize(); }
     Renderer* renderer() override { return inner_->renderer(); }
+    bool DrawsEveryFrame() const override { return inner_->DrawsEveryFrame(); }
     AudioDevice& audio() override { return inner_->audio(); }
     void ShowMessageBox(const std::string& title, const std::string& message, const std::string& yes,
                         const std::string& no, std::function<void(bool)> answer) override {

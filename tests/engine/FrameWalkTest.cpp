@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "HeadlessTest.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 
 namespace Quorvane {
 namespace {
@@ -110,6 +112,48 @@ TEST_F(FrameWalkTest, ALateUpdateAloneStillRunsEveryFrameAndAStartWaitsForActivi
     late->SetEnabled(true);
     Step(2);
     EXPECT_EQ(late->lates, 10);  // 5 + 3, none while disabled, then 2
+}
+
+// Counts frames begun and remembers where the last picture was drawn.
+struct CountingRenderer : Renderer {
+    int frames = 0;
+    Vec2 lastCenter;
+    void Begin(Color) override { ++frames; }
+    void Draw(const DrawCommand& command) override { lastCenter = command.center; }
+    void End() override {}
+    Vec2 PictureSize(const std::string&) override { return {10, 10}; }
+};
+
+TEST_F(FrameWalkTest, ABackendThatDrawsOnlyWhenAskedGetsTheSceneAsTheLastFrameLeftIt) {
+    auto owned = std::make_unique<CountingRenderer>();
+    CountingRenderer* renderer = owned.get();
+    backend().SetRenderer(std::move(owned), false);
+    GameObject::Create("camera")->AddComponent<Camera>();
+    GameObject* mover = GameObject::Create("mover");
+    auto* sprite = mover->AddComponent<SpriteRenderer>();
+    sprite->sprite = "dot";
+    sprite->size = {10, 10};
+    struct Walker : Component {
+        void Update() override { gameObject()->SetLocalPosition(gameObject()->localPosition() + Vec3{1, 0, 0}); }
+    };
+    mover->AddComponent<Walker>();
+    Step(30);
+    EXPECT_EQ(renderer->frames, 0);
+    Engine::DrawFrame();
+    EXPECT_EQ(renderer->frames, 1);
+    const Vec2 drawn = renderer->lastCenter;
+    const Vec2 now = Camera::main()->WorldToScreenPoint(mover->position());
+    EXPECT_FLOAT_EQ(drawn.x, now.x);
+    EXPECT_FLOAT_EQ(drawn.y, now.y);
+    // Drawing changes nothing: the same scene draws the same way again.
+    Engine::DrawFrame();
+    EXPECT_FLOAT_EQ(renderer->lastCenter.x, drawn.x);
+
+    auto again = std::make_unique<CountingRenderer>();
+    CountingRenderer* everyFrame = again.get();
+    backend().SetRenderer(std::move(again));
+    Step(4);
+    EXPECT_EQ(everyFrame->frames, 4);
 }
 
 }  // namespace

@@ -38,7 +38,12 @@ public:
                         const std::string& no, std::function<void(bool)> answer) override;
 
     // --- for tests, tools and scripted runs
-    void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+    // everyFrame false: the renderer only draws when the engine is asked for a frame.
+    void SetRenderer(std::unique_ptr<Renderer> renderer, bool everyFrame = true) {
+        renderer_ = std::move(renderer);
+        drawsEveryFrame_ = everyFrame;
+    }
+    bool DrawsEveryFrame() const override { return drawsEveryFrame_; }
     void SetScreenSize(Size2i size) { screen_ = size; }
     double frameSeconds() const { return frameSeconds_; }
     // Pointer events reach the game in the next frame, in the order given.
@@ -60,6 +65,7 @@ private:
     std::vector<PointerEvent> pending_;
     bool quit_ = false;
     std::unique_ptr<Renderer> renderer_;
+    bool drawsEveryFrame_ = true;
     std::unique_ptr<AudioDevice> audio_;
     std::deque<MessageBoxRequest> messageBoxes_;
 };
