@@ -23,6 +23,9 @@ constexpr float kGaugeY = -170;
 
 Routine CompleteLater(Handle<Loader> loader, float seconds) {
     co_await Seconds(seconds);
+    // The gauge's one-second fill ends in this same frame, after the routines have run: one
+    // frame more, so the last picture of the loader shows "100%" and not "99%".
+    co_await NextFrame();
     if (Loader* self = loader.Get()) self->LoadComplete();
 }
 

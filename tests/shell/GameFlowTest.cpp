@@ -342,7 +342,7 @@ TEST_F(GameFlowTest, TheLoaderFillsItsGaugeAndOpensTheLobbyASecondAfterTheScenes
         EXPECT_LE(percent, 100);
         last = percent;
     }
-    EXPECT_GE(last, 95);
+    EXPECT_EQ(last, 100);  // the player sees the gauge full before the lobby
     // Both scenes load within a frame or two, then the full gauge is shown for a second.
     EXPECT_GE(loaderFrames, 60);
     EXPECT_LE(loaderFrames, 66);
