@@ -2,19 +2,12 @@
 
 #include <vector>
 
+#include "board/document/LevelText.h"
+
 namespace Quorvane::Editor {
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
+using LevelText::Split;
 
 // The digit after a modifier letter ("L3" -> 3), -1 when there is none.
 int32_t Digit(std::string_view modifier) {

@@ -1,28 +1,18 @@
 #include "editor/LevelFields.h"
 
-#include <charconv>
+#include "board/document/LevelText.h"
 
 namespace Quorvane::Editor {
 namespace {
 
+// The pieces of a field, none for an empty one (an empty field holds no entry).
 std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
+    if (text.empty()) return {};
+    return LevelText::Split(text, separator);
 }
 
 // A number as the game reads one: 0 when it does not parse.
-int32_t Number(std::string_view text) {
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
-}
+int32_t Number(std::string_view text) { return LevelText::NumberOrZero(text); }
 
 DocPos Position(std::string_view text) {
     const auto xy = Split(text, '.');

@@ -150,6 +150,19 @@ ParsedLevelDocument ReadFields(const PacketGameInfo& info, const RefusedKeys& re
 
 LevelDocumentResult Refused(const DocumentProblems& problems) { return *problems.First(); }
 
+// A document read from its JSON (text or value, by `readJson`) into its fields, or the first
+// error that refuses it.
+template <class ReadJsonInto>
+LevelDocumentResult ParseFrom(ReadJsonInto readJson) {
+    DocumentProblems problems;
+    PacketGameInfo info;
+    RefusedKeys refused;
+    if (!readJson(info, refused, problems)) return Refused(problems);
+    ParsedLevelDocument parsed = ReadFields(info, refused, problems);
+    if (problems.HasError()) return Refused(problems);
+    return parsed;
+}
+
 }  // namespace
 
 ParsedLevelDocument ReadLevelDocument(const PacketGameInfo& info, DocumentProblems& problems) {
@@ -157,23 +170,15 @@ ParsedLevelDocument ReadLevelDocument(const PacketGameInfo& info, DocumentProble
 }
 
 LevelDocumentResult ParseLevelDocument(std::string_view jsonText) {
-    DocumentProblems problems;
-    PacketGameInfo info;
-    RefusedKeys refused;
-    if (!ReadJson(jsonText, info, refused, problems)) return Refused(problems);
-    ParsedLevelDocument parsed = ReadFields(info, refused, problems);
-    if (problems.HasError()) return Refused(problems);
-    return parsed;
+    return ParseFrom([jsonText](PacketGameInfo& info, RefusedKeys& refused, DocumentProblems& problems) {
+        return ReadJson(jsonText, info, refused, problems);
+    });
 }
 
 LevelDocumentResult ParseLevelDocumentJson(const nlohmann::json& document) {
-    DocumentProblems problems;
-    PacketGameInfo info;
-    RefusedKeys refused;
-    if (!ReadJsonValue(document, info, refused, problems)) return Refused(problems);
-    ParsedLevelDocument parsed = ReadFields(info, refused, problems);
-    if (problems.HasError()) return Refused(problems);
-    return parsed;
+    return ParseFrom([&document](PacketGameInfo& info, RefusedKeys& refused, DocumentProblems& problems) {
+        return ReadJsonValue(document, info, refused, problems);
+    });
 }
 
 LevelDocumentResult ParseLevelDocument(const PacketGameInfo& info) {
