@@ -1,6 +1,6 @@
 #include "app/LevelSession.h"
 
-#include "app/LevelFile.h"
+#include "board/document/LevelFile.h"
 #include "board/document/LevelDocument.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

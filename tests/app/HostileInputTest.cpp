@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Match3Process.h"
-#include "app/LevelFile.h"
+#include "board/document/LevelFile.h"
 
 namespace Quorvane::App {
 namespace {

@@ -15,7 +15,7 @@
 #include "content/packs/PackArchive.h"
 #include "content/net/HttpManager.h"
 #include "content/packs/PackIndex.h"
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 #include "content/packs/TextAsset.h"
 #include "engine/Engine.h"
 

@@ -7,7 +7,7 @@
 #include "content/GameConfig.h"
 #include "content/net/HttpLoader.h"
 #include "content/packs/PackPublisher.h"
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 
 namespace Quorvane::Testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/LevelFile.h"
+#include "board/document/LevelFile.h"
 #include "board/document/LevelDocument.h"
 
 namespace Quorvane::App {

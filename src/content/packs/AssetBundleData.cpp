@@ -4,7 +4,7 @@
 #include <set>
 
 #include "content/packs/AssetBundleLoaderBase.h"
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 
 namespace Quorvane {
 

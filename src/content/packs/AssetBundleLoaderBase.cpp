@@ -1,6 +1,6 @@
 #include "content/packs/AssetBundleLoaderBase.h"
 
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 #include "framework/Debug.h"
 
 namespace Quorvane {

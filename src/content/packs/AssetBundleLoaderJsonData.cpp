@@ -11,7 +11,7 @@
 #include "content/packs/PackArchive.h"
 #include "content/packs/PackIndex.h"
 #include "content/packs/PackManifest.h"
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 #include "engine/Engine.h"
 #include "framework/Debug.h"
 #include "platform/Backend.h"

@@ -8,7 +8,7 @@
 #include "content/packs/PackArchive.h"
 #include "content/packs/PackIndex.h"
 #include "content/packs/PackManifest.h"
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 
 namespace Quorvane::PackPublisher {
 

@@ -1,4 +1,4 @@
-#include "content/packs/StoredFile.h"
+#include "platform/StoredFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

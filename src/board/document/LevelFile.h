@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace Quorvane::App {
+namespace Quorvane {
 
 inline constexpr std::uintmax_t kMaxLevelFileBytes = 1024 * 1024;
 
@@ -19,4 +19,4 @@ struct LevelFileRead {
 
 LevelFileRead ReadLevelFile(const std::filesystem::path& file);
 
-}  // namespace Quorvane::App
+}  // namespace Quorvane

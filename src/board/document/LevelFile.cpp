@@ -1,4 +1,4 @@
-#include "app/LevelFile.h"
+#include "board/document/LevelFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace Quorvane::App {
+namespace Quorvane {
 namespace {
 
 // Closes the descriptor when leaving scope.
@@ -55,4 +55,4 @@ LevelFileRead ReadLevelFile(const std::filesystem::path& file) {
     return {std::move(text), {}};
 }
 
-}  // namespace Quorvane::App
+}  // namespace Quorvane
