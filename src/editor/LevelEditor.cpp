@@ -7,6 +7,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "board/document/LevelFile.h"
+#include "platform/StoredFile.h"
+
 namespace Quorvane::Editor {
 namespace {
 
@@ -65,14 +68,14 @@ std::optional<LevelEditor> LevelEditor::Open(const std::filesystem::path& file, 
         editor.saved_ = LevelModel{};  // nothing on disk yet: a new document counts as unsaved
         return editor;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read " + file.string();
+    // The game's own reading of a level file: a folder, a pipe or a device is refused, not read
+    // for ever.
+    const LevelFileRead text = ReadLevelFile(file);
+    if (!text.text) {
+        error = text.error;
         return std::nullopt;
     }
-    std::optional<LevelModel> model = LevelModel::Read(text.str(), error);
+    std::optional<LevelModel> model = LevelModel::Read(*text.text, error);
     if (!model) {
         error = file.string() + ": " + error;
         return std::nullopt;
@@ -224,24 +227,27 @@ bool LevelEditor::Save(const std::filesystem::path& file, std::string& error) {
             error = "not saved: " + issue.message;
             return false;
         }
-    // Written beside the file and moved over it, so a failed write never leaves half a level.
-    const std::filesystem::path temporary = file.string() + ".saving-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << model_.Write();
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            error = "not saved: cannot write " + file.string();
+    // A link is saved through to the document it names (the link stays a link), and only a
+    // regular file is ever replaced: saving onto a folder or a device is refused.
+    std::error_code ec;
+    std::filesystem::path target = file;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::symlink) {
+        target = std::filesystem::weakly_canonical(file, ec);
+        if (ec) {
+            error = "not saved: cannot follow the link " + file.string() + " (" + ec.message() + ")";
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "not saved: cannot replace " + file.string() + " (" + ec.message() + ")";
+    const auto type = std::filesystem::status(target, ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+        error = "not saved: " + file.string() + " is not a level document file";
+        return false;
+    }
+    // Written whole beside the document, flushed and moved over it: a failed write or a crash
+    // leaves the old document or the new one, never half a level.
+    std::string why;
+    if (!StoredFile::WriteAtomically(target, model_.Write(), why)) {
+        error = "not saved: " + why;
         return false;
     }
     saved_ = model_;

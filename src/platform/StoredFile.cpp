@@ -1,6 +1,7 @@
 #include "platform/StoredFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,19 @@ namespace Quorvane::StoredFile {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The process's file-creation mask, read without setting it (umask() would change it for every
+// thread for a moment); the usual 022 where the kernel does not say.
+mode_t ProcessUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+}  // namespace
+
 bool WriteAtomically(const fs::path& path, std::string_view bytes, std::string& error) {
     std::string temp = (path.parent_path() / ("." + path.filename().string() + ".partial-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
@@ -19,6 +33,16 @@ bool WriteAtomically(const fs::path& path, std::string_view bytes, std::string& 
         error = "cannot create a temporary file beside " + path.string() + ": " + std::strerror(errno);
         return false;
     }
+    // mkstemp makes the file private; the new file gets the old one's permissions, or a new
+    // file's (as the umask leaves them), so a replaced file is as readable as it was.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode = 0666 & ~ProcessUmask();
+    }
+    ::fchmod(fd, mode);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -2,6 +2,7 @@
 // for byte, painting writes the tokens the board reads, a stroke is one undo step, decorations are
 // made from picked cells, and saving is refused while the game would refuse the level.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "board/document/BoardDataParser.h"
 #include "board/document/LevelDocument.h"
 #include "editor/LevelEditor.h"
+#include "ScratchFolder.h"
 
 namespace Quorvane::Editor {
 namespace {
@@ -173,10 +175,52 @@ TEST(LevelEditor, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDocumentUnsaved) {
     const std::filesystem::path missing = TempFile("no-such-folder") / "level.json";
     std::string error;
     EXPECT_FALSE(editor.Save(missing, error));
-    EXPECT_NE(error.find("not saved: cannot write " + missing.string()), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("not saved: ", 0), 0u) << error;
+    EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
     EXPECT_TRUE(editor.dirty());
     EXPECT_EQ(editor.model().Write(), document);
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+TEST(LevelEditor, ASaveWritesThroughALinkKeepsTheFilesPermissionsAndNeverReplacesWhatIsNoDocument) {
+    const Testing::ScratchFolder folder("editor-save");
+    LevelEditor editor(TwoColumns());
+    std::string error;
+
+    // A document shared by a link: the link stays, the document it names is saved.
+    const std::string document = folder.File("shared.json", "{}");
+    std::filesystem::permissions(document, std::filesystem::perms(0640));
+    std::filesystem::create_symlink(document, folder / "link.json");
+    ASSERT_TRUE(editor.Save(folder / "link.json", error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.json"));
+    EXPECT_EQ(ReadFile(document), editor.model().Write());
+    EXPECT_EQ(std::filesystem::status(document).permissions(), std::filesystem::perms(0640));
+
+    // A new document is as readable as any new file (not private to the saving process).
+    ASSERT_TRUE(editor.Save(folder / "new.json", error)) << error;
+    EXPECT_NE(std::filesystem::status(folder / "new.json").permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+
+    // What is not a document file is neither opened (a pipe would block for ever) nor replaced.
+    std::filesystem::create_directory(folder / "folder.json");
+    ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0644), 0);
+    for (const char* name : {"folder.json", "pipe.json"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_FALSE(editor.Save(folder / name, error));
+        EXPECT_NE(error.find("is not a level document file"), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(LevelEditor::Open(folder / name, error));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.json"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.json"));
+    // Nothing half-written is left beside the documents.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.path().filename().string()[0] != '.';
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    EXPECT_EQ(files, 5);
 }
 
 TEST(LevelEditor, AnErrorNamesItsCellAndRefusesTheSaveLeavingTheFileAsItWas) {
