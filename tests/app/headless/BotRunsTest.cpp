@@ -5,10 +5,14 @@
 #include <set>
 #include <stdexcept>
 
+#include "HeadlessRunFixture.h"
 #include "app/headless/BotRuns.h"
+#include "app/headless/HeadlessRun.h"
 
 namespace Quorvane::App {
 namespace {
+
+using namespace HeadlessTesting;
 
 TEST(BotRunsTest, AGameResultTravelsThroughOneLineAndBadLinesAreRefused) {
     GameResult r;
@@ -99,6 +103,24 @@ TEST(BotRunsTest, MoreJobsThanGamesAndNoGamesAtAllAreFine) {
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[1].seed, 6u);
     EXPECT_TRUE(two[1].error.empty());
+}
+
+TEST_F(HeadlessRunTest, AGameDoesNotDependOnTheGamesPlayedBeforeItInTheSameProcess) {
+    const PacketGameInfo level = GeneratedLevel("BA.C1:12", 8);
+    // One worker plays 21, 22, 23 one after another; another process plays 23 alone.
+    const std::vector<GameResult> inARow =
+        RunInWorkers(3, 1, 21, [&](uint64_t seed) { return PlayBotGame(level, BotStrategy::Random, seed); });
+    const std::vector<GameResult> alone =
+        RunInWorkers(1, 1, 23, [&](uint64_t seed) { return PlayBotGame(level, BotStrategy::Random, seed); });
+    ASSERT_EQ(inARow.size(), 3u);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_TRUE(alone[0].error.empty()) << alone[0].error;
+    EXPECT_EQ(inARow[2].frames, alone[0].frames);
+    EXPECT_EQ(inARow[2].won, alone[0].won);
+    EXPECT_EQ(inARow[2].movesLeft, alone[0].movesLeft);
+    EXPECT_EQ(inARow[2].goalsLeft, alone[0].goalsLeft);
+    // Different seeds do make different games.
+    EXPECT_NE(inARow[0].frames, inARow[1].frames);
 }
 
 }  // namespace
