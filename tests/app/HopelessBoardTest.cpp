@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RunSandboxTest.h"
+#include "SmallLevel.h"
 #include "app/headless/HeadlessRun.h"
 
 namespace Quorvane::App {
@@ -18,13 +19,7 @@ class HopelessBoardTest : public Testing::RunSandboxTest {};
 // One column with a red and a yellow chip at the bottom and holes above: no swap matches and no
 // rearrangement of two chips of two colours ever can.
 PacketGameInfo TwoLoneChips() {
-    PacketGameInfo info;
-    info.gid = 1;
-    info.move_cnt = 10;
-    info.clear_condition = "BA.C1:5";
-    info.drop_data = "20,20,20,20,20,20,0,0";
-    info.board_data = "O-O-O-O-O-O-O-TA:BA.C1-TA:BA.C2";
-    return info;
+    return Testing::SmallLevel("O-O-O-O-O-O-O-TA:BA.C1-TA:BA.C2", "BA.C1:5", 10);
 }
 
 TEST_F(HopelessBoardTest, ABoardNoShuffleCanMendEndsTheLevelThroughTheFailPopup) {

@@ -9,6 +9,7 @@
 
 #include "../board/BoardFixture.h"
 #include "RunSandboxTest.h"
+#include "SmallLevel.h"
 #include "app/headless/HeadlessRun.h"
 
 namespace Quorvane::App {
@@ -21,17 +22,12 @@ class RainbowYarnRunTest : public Testing::RunSandboxTest {};
 // Three reds, the yarn beside one of them, and under the yarn a row a swap turns into three greens.
 // Nothing is generated, so every chip is one the picture placed.
 PacketGameInfo YarnAboveAMatch() {
-    PacketGameInfo info;
-    info.gid = 90;
-    info.move_cnt = 2;
-    info.clear_condition = "BA.C1:3";
-    info.drop_data = "20,20,20,20,20,20,0,0";
-    info.board_data = Picture({
-        "byrcy",
-        "rWryc",
-        "gcggb",
-    });
-    return info;
+    return Testing::SmallLevel(Picture({
+                                   "byrcy",
+                                   "rWryc",
+                                   "gcggb",
+                               }),
+                               "BA.C1:3", 2, 90);
 }
 
 std::string BaseAt(const Trace::Record& state, int x, int y) {

@@ -1,6 +1,7 @@
 #include "HeadlessRunFixture.h"
 
 #include "../../board/BoardFixture.h"
+#include "SmallLevel.h"
 
 namespace Quorvane::App::HeadlessTesting {
 
@@ -9,14 +10,7 @@ using BoardTesting::Picture;
 const std::vector<std::string> kThreeReds{"gbrpcy", "rrgypp"};
 
 PacketGameInfo Level(const std::vector<std::string>& rows, const std::string& goals, int moves) {
-    PacketGameInfo info;
-    info.gid = 3;
-    info.move_cnt = moves;
-    info.powerup = 100;
-    info.clear_condition = goals;
-    info.drop_data = "20,20,20,20,20,20,0,0";
-    info.board_data = Picture(rows);
-    return info;
+    return Testing::SmallLevel(Picture(rows), goals, moves, 3);
 }
 
 PacketGameInfo GeneratedLevel(const std::string& goals, int moves) {

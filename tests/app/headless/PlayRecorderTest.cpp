@@ -10,6 +10,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "RunSandboxTest.h"
+#include "SmallLevel.h"
 #include "app/LevelSession.h"
 #include "app/headless/HeadlessPlay.h"
 #include "app/headless/HeadlessRun.h"
@@ -32,14 +33,7 @@ constexpr uint64_t kSeed = 41;
 // Two moves: the horizontal bomb at (1, 1) fired by two taps, the toy ball at (2, 0) rolled right.
 // No triple anywhere, so the two colour swaps before them are taken and swapped back.
 PacketGameInfo TwoMoveLevel() {
-    PacketGameInfo info;
-    info.gid = 4;
-    info.move_cnt = 2;
-    info.powerup = 100;
-    info.clear_condition = "BA.C1:30";
-    info.drop_data = "20,20,20,20,20,20,0,0";
-    info.board_data = BoardTesting::Picture({"rgbcy", "gbcyr", "bHyrg", "cyTgb"});
-    return info;
+    return Testing::SmallLevel(BoardTesting::Picture({"rgbcy", "gbcyr", "bHyrg", "cyTgb"}), "BA.C1:30", 2, 4);
 }
 
 class PlayRecorderTest : public Testing::RunSandboxTest {};
@@ -167,14 +161,7 @@ TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace)
 // A top row that nothing refills: red chips at (0, 3) and (1, 3), and the blue between them and
 // the red below it swapped make three.
 PacketGameInfo TopRowLevel() {
-    PacketGameInfo info;
-    info.gid = 4;
-    info.move_cnt = 5;
-    info.powerup = 100;
-    info.clear_condition = "BA.C1:30";
-    info.drop_data = "20,20,20,20,20,20,0,0";
-    info.board_data = BoardTesting::Picture({"rrbyc", "gbrcy", "bcygr", "cygrb"});
-    return info;
+    return Testing::SmallLevel(BoardTesting::Picture({"rrbyc", "gbrcy", "bcygr", "cygrb"}), "BA.C1:30", 5, 4);
 }
 
 TEST_F(PlayRecorderTest, AChipSelectedAndBurstBeforeItsSwapWasTakenReplaysAsPlayed) {
