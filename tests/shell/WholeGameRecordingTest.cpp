@@ -4,22 +4,20 @@
 // of its own, and leaves the player's own data home as it was.
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "GameFlowFixture.h"
 #include "Match3Process.h"
+#include "PlayerHand.h"
+#include "StartedEngine.h"
 #include "app/headless/GameRun.h"
 #include "app/headless/HeadlessPlay.h"
 #include "app/headless/PlayRecorder.h"
 #include "app/headless/PointerGestures.h"
 #include "app/headless/ReplayDataHome.h"
-#include "backends/headless/HeadlessBackend.h"
-#include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
-#include "framework/FrameworkHooks.h"
 
 namespace Quorvane::Testing {
 namespace {
@@ -43,30 +41,15 @@ std::map<std::string, std::string> Files(const std::filesystem::path& dir) {
     return files;
 }
 
-// The player's hand on the whole game: raw pointer events, a frame apart or held.
-struct Hand {
-    HeadlessBackend& backend;
-    App::HeadlessPlay& play;
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) play.Frame();
+// Plays frames until the named scene is the active one; false when it did not come within `most`.
+bool FramesUntilScene(App::HeadlessPlay& play, const std::string& name, int most = 3000) {
+    for (int i = 0; i < most; ++i) {
+        const Scene* active = SceneManager::GetActiveScene();
+        if (active && active->name() == name) return true;
+        play.Frame();
     }
-    bool FramesUntilScene(const std::string& name, int most = 3000) {
-        for (int i = 0; i < most; ++i) {
-            const Scene* active = SceneManager::GetActiveScene();
-            if (active && active->name() == name) return true;
-            play.Frame();
-        }
-        return false;
-    }
-    void Click(Vec2 at, int hold, int after) {
-        backend.PointerDown(at, false);
-        Frames(1 + hold);
-        backend.PointerUp(at, false);
-        Frames(1 + after);
-    }
-    static Vec2 Cell(int x, int y) { return *App::HeadlessPlay::BoardScreenPosition(BoardPosition{x, y}); }
-};
+    return false;
+}
 
 class WholeGameRecordingTest : public GameFlowTest {};
 
@@ -77,42 +60,33 @@ TEST_F(WholeGameRecordingTest, AWholeGamePlayedByHandReplaysFromItsRecordingOnTh
     {
         PlayerPrefs::SetStore(nullptr);
         const App::RecordedStart start = App::ReadRecordedStart(std::nullopt);
-        auto owned = std::make_unique<HeadlessBackend>();
-        HeadlessBackend& backend = *owned;
-        EngineSettings settings;
-        settings.seed = kSeed;
-        Engine::Start(std::move(owned), settings);
-        FrameworkHooks::Install();
         {
+            const StartedEngine engine(kSeed);
             App::PlayRecorder recorder(kSeed, "");
             recorder.StartsFrom(start);
             recorder.Begin();
-            App::WholeGame game(backend, &played, kSeed);
-            Hand hand{backend, game.play()};
-            ASSERT_TRUE(hand.FramesUntilScene("Lobby"));
+            App::WholeGame game(engine.backend(), &played, kSeed);
+            Hand hand{engine.backend(), game.play()};
+            ASSERT_TRUE(FramesUntilScene(game.play(), "Lobby"));
             hand.Frames(90);
             // The lobby's play button, held a little.
             const std::optional<App::ButtonTarget> playButton = App::FindButton("btnPlay");
             ASSERT_TRUE(playButton);
             hand.Click(playButton->screen, 3, 0);
-            ASSERT_TRUE(hand.FramesUntilScene("Game"));
+            ASSERT_TRUE(FramesUntilScene(game.play(), "Game"));
             ASSERT_TRUE(game.play().WaitStable());
             // A drag, then a click and a click on the neighbour after a pause.
-            backend.PointerDown(Hand::Cell(2, 4), false);
-            hand.Frames(2);
-            backend.PointerMove(Hand::Cell(3, 4), false);
-            hand.Frames(1);
-            backend.PointerUp(Hand::Cell(3, 4), false);
-            hand.Frames(1);
+            hand.Down(Hand::At(2, 4), 1);
+            hand.Move(Hand::At(3, 4), 0);
+            hand.Up(Hand::At(3, 4), 0);
             ASSERT_TRUE(game.play().WaitStable());
-            hand.Click(Hand::Cell(1, 1), 1, 12);
-            hand.Click(Hand::Cell(1, 2), 0, 0);
+            hand.Click(Hand::At(1, 1), 1, 12);
+            hand.Click(Hand::At(1, 2), 0, 0);
             ASSERT_TRUE(game.play().WaitStable());
             hand.Frames(30);
             game.play().WriteState();
             recording = recorder.Text();
         }
-        Engine::Shutdown();
         PlayerPrefs::SetStore(nullptr);
     }
     for (const char* expected : {"seed 13\n", "player \"{\\\"uid\\\":\\\"LocalUser\\\",\\\"gid\\\":2,", "language ",

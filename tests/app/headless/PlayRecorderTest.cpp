@@ -4,23 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "../../board/BoardFixture.h"
+#include "PlayerHand.h"
 #include "RunSandboxTest.h"
 #include "SmallLevel.h"
+#include "StartedEngine.h"
 #include "app/LevelSession.h"
 #include "app/headless/HeadlessPlay.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/headless/PlayRecorder.h"
 #include "app/headless/PointerGestures.h"
-#include "backends/headless/HeadlessBackend.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
-#include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
 #include "play/level/ControlManager.h"
 #include "play/level/PopupOutOfMoves.h"
@@ -36,7 +36,11 @@ PacketGameInfo TwoMoveLevel() {
     return Testing::SmallLevel(BoardTesting::Picture({"rgbcy", "gbcyr", "bHyrg", "cyTgb"}), "BA.C1:30", 2, 4);
 }
 
-class PlayRecorderTest : public Testing::RunSandboxTest {};
+class PlayRecorderTest : public Testing::RunSandboxTest {
+protected:
+    std::ostringstream played;  // the trace of the game played by hand
+    std::string recording;
+};
 
 // A recording played back headless as `--headless --script` plays it: its own seed, its trace
 // written to replayed.
@@ -54,94 +58,72 @@ HeadlessRunReport Replay(const PacketGameInfo& level, const std::string& recordi
     return PlayHeadless(settings);
 }
 
-// The player's hand: raw pointer events, a frame apart or held for a while.
-struct Hand {
-    HeadlessBackend& backend;
-    HeadlessPlay& play;
+// A level played by hand on an engine of its own and recorded from its first frame, with its trace
+// going to `played`. The engine goes last, once the level and its listeners have gone.
+struct RecordedLevel {
+    RecordedLevel(const PacketGameInfo& level, const std::string& file, std::ostream& played)
+        : session(level),
+          trace(&played),
+          recorder(kSeed, file),
+          play(engine.backend(), session.levelStage(), trace) {
+        recorder.Begin();
+        play.SetLevel(level);
+        session.Start();
+    }
+    // Ends the trace and gives the recording.
+    std::string End() {
+        play.WriteEnd();
+        return recorder.Text();
+    }
 
-    static Vec2 At(int x, int y) {
-        BoardPosition p;
-        p.x = x;
-        p.y = y;
-        return *HeadlessPlay::BoardScreenPosition(p);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) play.Frame();
-    }
-    void Down(Vec2 at, int hold) {
-        backend.PointerDown(at, false);
-        Frames(1 + hold);
-    }
-    void Move(Vec2 to, int hold) {
-        backend.PointerMove(to, false);
-        Frames(1 + hold);
-    }
-    void Up(Vec2 at, int after) {
-        backend.PointerUp(at, false);
-        Frames(1 + after);
-    }
-    void Click(Vec2 at, int hold, int after) {
-        Down(at, hold);
-        Up(at, after);
-    }
+    Testing::StartedEngine engine{kSeed};
+    LevelSession session;
+    Trace trace;
+    PlayRecorder recorder;
+    HeadlessPlay play;
+    Testing::Hand hand{engine.backend(), play};
 };
 
+using Testing::Hand;
+
 TEST_F(PlayRecorderTest, AGamePlayedByHandReplaysFromItsRecordingToTheSameTrace) {
-    std::ostringstream played;
-    std::string recording;
     {
-        auto owned = std::make_unique<HeadlessBackend>();
-        HeadlessBackend& backend = *owned;
-        EngineSettings settings;
-        settings.seed = kSeed;
-        Engine::Start(std::move(owned), settings);
-        FrameworkHooks::Install();
-        {
-            LevelSession session(TwoMoveLevel());
-            Trace trace(&played);
-            PlayRecorder recorder(kSeed, "two-moves.json");
-            recorder.Begin();
-            HeadlessPlay play(backend, session.levelStage(), trace);
-            play.SetLevel(TwoMoveLevel());
-            session.Start();
-            Hand hand{backend, play};
-            ASSERT_TRUE(play.WaitStable());
+        RecordedLevel game(TwoMoveLevel(), "two-moves.json", played);
+        Hand& hand = game.hand;
+        ASSERT_TRUE(game.play.WaitStable());
 
-            // Click on a cyan chip, a pause, click on its neighbour: swapped and back, no move.
-            hand.Click(Hand::At(3, 3), 4, 20);
-            hand.Click(Hand::At(4, 3), 2, 0);
-            ASSERT_TRUE(play.WaitStable());
-            // A touch on nothing, then a slow drag from the top-left chip over its own cell onto the
-            // one below, held before and after: swapped and back.
-            hand.Click(Vec2{5, 5}, 3, 5);
-            hand.Down(Hand::At(0, 3), 7);
-            hand.Move(Hand::At(0, 3) + Vec2{3, -4}, 2);
-            hand.Move(Hand::At(0, 2), 9);
-            hand.Up(Hand::At(0, 2), 30);
-            // The bomb tapped once, left selected for a while, and tapped again: it fires.
-            hand.Click(Hand::At(1, 1), 5, 37);
-            hand.Click(Hand::At(1, 1), 1, 0);
-            ASSERT_TRUE(play.WaitStable());
-            // The toy ball dragged right: it rolls, and the moves are spent.
-            hand.Down(Hand::At(2, 0), 3);
-            hand.Move(Hand::At(3, 0), 4);
-            hand.Up(Hand::At(3, 0), 0);
-            ASSERT_TRUE(play.WaitStable());
-            ASSERT_EQ(session.stage(), LevelSession::Stage::OutOfMoves);
+        // Click on a cyan chip, a pause, click on its neighbour: swapped and back, no move.
+        hand.Click(Hand::At(3, 3), 4, 20);
+        hand.Click(Hand::At(4, 3), 2, 0);
+        ASSERT_TRUE(game.play.WaitStable());
+        // A touch on nothing, then a slow drag from the top-left chip over its own cell onto the
+        // one below, held before and after: swapped and back.
+        hand.Click(Vec2{5, 5}, 3, 5);
+        hand.Down(Hand::At(0, 3), 7);
+        hand.Move(Hand::At(0, 3) + Vec2{3, -4}, 2);
+        hand.Move(Hand::At(0, 2), 9);
+        hand.Up(Hand::At(0, 2), 30);
+        // The bomb tapped once, left selected for a while, and tapped again: it fires.
+        hand.Click(Hand::At(1, 1), 5, 37);
+        hand.Click(Hand::At(1, 1), 1, 0);
+        ASSERT_TRUE(game.play.WaitStable());
+        // The toy ball dragged right: it rolls, and the moves are spent.
+        hand.Down(Hand::At(2, 0), 3);
+        hand.Move(Hand::At(3, 0), 4);
+        hand.Up(Hand::At(3, 0), 0);
+        ASSERT_TRUE(game.play.WaitStable());
+        ASSERT_EQ(game.session.stage(), LevelSession::Stage::OutOfMoves);
 
-            // The offer's close button held down a while: the fail popup.
-            auto* offer = dynamic_cast<PopupOutOfMoves*>(PopupManager::Instance()->currentPopup());
-            ASSERT_TRUE(offer);
-            const std::optional<ButtonTarget> close = FindButton(ObjectPath(*offer->btnClose->gameObject()));
-            ASSERT_TRUE(close);
-            hand.Click(close->screen, 6, 40);
-            EXPECT_EQ(session.stage(), LevelSession::Stage::Failed);
-            EXPECT_EQ(play.turns(), 2);
-            play.WriteEnd();
-            recording = recorder.Text();
-            EXPECT_EQ(recorder.late(), 0);
-        }
-        Engine::Shutdown();
+        // The offer's close button held down a while: the fail popup.
+        auto* offer = dynamic_cast<PopupOutOfMoves*>(PopupManager::Instance()->currentPopup());
+        ASSERT_TRUE(offer);
+        const std::optional<ButtonTarget> close = FindButton(ObjectPath(*offer->btnClose->gameObject()));
+        ASSERT_TRUE(close);
+        hand.Click(close->screen, 6, 40);
+        EXPECT_EQ(game.session.stage(), LevelSession::Stage::Failed);
+        EXPECT_EQ(game.play.turns(), 2);
+        recording = game.End();
+        EXPECT_EQ(game.recorder.late(), 0);
     }
 
     // Four swaps (two swapped back and the roll), the firework's two taps and the press. Each
@@ -165,46 +147,28 @@ PacketGameInfo TopRowLevel() {
 }
 
 TEST_F(PlayRecorderTest, AChipSelectedAndBurstBeforeItsSwapWasTakenReplaysAsPlayed) {
-    std::ostringstream played;
-    std::string recording;
     {
-        auto owned = std::make_unique<HeadlessBackend>();
-        HeadlessBackend& backend = *owned;
-        EngineSettings settings;
-        settings.seed = kSeed;
-        Engine::Start(std::move(owned), settings);
-        FrameworkHooks::Install();
-        {
-            LevelSession session(TopRowLevel());
-            Trace trace(&played);
-            PlayRecorder recorder(kSeed, "top-row.json");
-            recorder.Begin();
-            HeadlessPlay play(backend, session.levelStage(), trace);
-            play.SetLevel(TopRowLevel());
-            session.Start();
-            Hand hand{backend, play};
-            ASSERT_TRUE(play.WaitStable());
+        RecordedLevel game(TopRowLevel(), "top-row.json", played);
+        Hand& hand = game.hand;
+        ASSERT_TRUE(game.play.WaitStable());
 
-            // The blue dragged down: the three reds will burst once the chips have traded places.
-            hand.Down(Hand::At(2, 3), 0);
-            hand.Move(Hand::At(2, 2), 0);
-            hand.Up(Hand::At(2, 2), 1);
-            // Meanwhile the red at (0, 3) is clicked, and the game selects it.
-            hand.Click(Hand::At(0, 3), 1, 0);
-            const ControlManager* control = ControlManager::Existing();
-            ASSERT_TRUE(control && control->pressed1stCell);
-            ASSERT_TRUE(play.WaitStable());
-            // It has burst, and nothing fills its cell; the selection stays on the empty cell.
-            const Cell* selected = control->pressed1stCell.Get();
-            ASSERT_TRUE(selected);
-            EXPECT_EQ(selected->GetChip(), nullptr);
-            // The green below is clicked: the game swaps it with the empty cell (and back).
-            hand.Click(Hand::At(0, 2), 1, 0);
-            ASSERT_TRUE(play.WaitStable());
-            play.WriteEnd();
-            recording = recorder.Text();
-        }
-        Engine::Shutdown();
+        // The blue dragged down: the three reds will burst once the chips have traded places.
+        hand.Down(Hand::At(2, 3), 0);
+        hand.Move(Hand::At(2, 2), 0);
+        hand.Up(Hand::At(2, 2), 1);
+        // Meanwhile the red at (0, 3) is clicked, and the game selects it.
+        hand.Click(Hand::At(0, 3), 1, 0);
+        const ControlManager* control = ControlManager::Existing();
+        ASSERT_TRUE(control && control->pressed1stCell);
+        ASSERT_TRUE(game.play.WaitStable());
+        // It has burst, and nothing fills its cell; the selection stays on the empty cell.
+        const Cell* selected = control->pressed1stCell.Get();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->GetChip(), nullptr);
+        // The green below is clicked: the game swaps it with the empty cell (and back).
+        hand.Click(Hand::At(0, 2), 1, 0);
+        ASSERT_TRUE(game.play.WaitStable());
+        recording = game.End();
     }
     // The empty cell cannot be selected by a touch at the swap; the recording selects it when the
     // game did, while its chip was still there.
