@@ -6,6 +6,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
+#include "RedMoveBoard.h"
 #include "app/headless/PointerGestures.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -21,13 +22,6 @@ namespace Quorvane::LevelTesting {
 namespace {
 
 using BoardTesting::Picture;
-
-// Swapping (2, 0) with (3, 0) lines up three reds and leaves no other match.
-const std::vector<std::string> kRedMoveBoard{
-    "gcyb",
-    "cybg",
-    "rryr",
-};
 
 // One swap, (3, 0) with (3, 1), and a cascade of sixteen matches without a generator: the swap
 // pops the three blues of row 0, columns 1 to 3 drop by one, and then every row holds a line of

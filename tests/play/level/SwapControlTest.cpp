@@ -5,6 +5,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
+#include "RedMoveBoard.h"
 #include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "engine/GameObject.h"
@@ -16,13 +17,6 @@ namespace Quorvane::LevelTesting {
 namespace {
 
 using BoardTesting::Picture;
-
-// Swapping (2, 0) with (3, 0) lines up three reds; (0, 2) with (1, 2) makes nothing.
-const std::vector<std::string> kRedMoveBoard{
-    "gcyb",
-    "cybg",
-    "rryr",
-};
 
 class SwapControlTest : public LevelScenarioTest {};
 
