@@ -1,5 +1,7 @@
 #include "LevelScenario.h"
 
+#include "SmallLevel.h"
+
 #include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
@@ -24,13 +26,7 @@ void LevelScenarioTest::TearDown() {
 
 void LevelScenarioTest::StartLevel(const std::string& boardData, const std::string& clearCondition, int moves,
                                    App::LevelSessionOptions options) {
-    PacketGameInfo document;
-    document.gid = 7;
-    document.move_cnt = moves;
-    document.powerup = 100;
-    document.clear_condition = clearCondition;
-    document.drop_data = "20,20,20,20,20,20,0,0";
-    document.board_data = boardData;
+    PacketGameInfo document = Testing::SmallLevel(boardData, clearCondition, moves, 7);
     document.tutorial = tutorialPage;
     session = std::make_unique<App::LevelSession>(document, options);
     ASSERT_NE(session->Start(), nullptr);

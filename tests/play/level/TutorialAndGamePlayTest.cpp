@@ -12,6 +12,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
+#include "RedMoveBoard.h"
 #include "app/LevelSession.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -27,7 +28,6 @@ namespace {
 using BoardTesting::Picture;
 
 // Swapping (2, 0) with (3, 0) lines up three reds.
-const std::vector<std::string> kRedMoveBoard{"gcyb", "cybg", "rryr"};
 
 class TutorialTest : public LevelScenarioTest {
 protected:
