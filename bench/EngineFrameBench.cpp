@@ -22,10 +22,10 @@ using namespace Quorvane;
 
 using QuorvaneBench::Spinner;
 
-void BM_EngineFrame(benchmark::State& state) {
-    Engine::Start(std::make_unique<HeadlessBackend>());
-    QuorvaneBench::BuildBusyScene();
-    for (int i = 0; i < 120; ++i) Engine::RunFrame();  // settle buffers
+// Lets the scene settle for two seconds of frames (buffers grown, routines and tweens under way),
+// then times one frame per iteration, with the heap allocations per frame and the live objects.
+void MeasureFrames(benchmark::State& state) {
+    for (int i = 0; i < 120; ++i) Engine::RunFrame();
     const long long before = QuorvaneBench::g_allocations.load();
     long long frames = 0;
     for (auto _ : state) {
@@ -35,6 +35,12 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(frames);
     state.counters["objects"] = static_cast<double>(Object::LiveCount());
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Engine::Start(std::make_unique<HeadlessBackend>());
+    QuorvaneBench::BuildBusyScene();
+    MeasureFrames(state);
     state.counters["routines"] = static_cast<double>(Routines::Count());
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
     Engine::Shutdown();
@@ -58,21 +64,13 @@ void BM_EngineFrame_Objects50Busy(benchmark::State& state) {
         cell->AddComponent<Idle>();
         if (i % every == 0 && i / every < 50) cell->AddComponent<Spinner>();
     }
-    for (int i = 0; i < 120; ++i) Engine::RunFrame();
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        Engine::RunFrame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(frames);
-    state.counters["objects"] = static_cast<double>(Object::LiveCount());
+    MeasureFrames(state);
     int busy = 0;
     for (std::size_t i = 0; i < board->childCount(); ++i) {
         GameObject* cell = board->GetChild(i);
         busy += cell->GetComponent<Spinner>() ? 1 : 0;
-        for (std::size_t j = 0; j < cell->childCount(); ++j) busy += cell->GetChild(j)->GetComponent<Spinner>() ? 1 : 0;
+        for (std::size_t j = 0; j < cell->childCount(); ++j)
+            busy += cell->GetChild(j)->GetComponent<Spinner>() ? 1 : 0;
     }
     state.counters["with_update"] = busy;
     Engine::Shutdown();

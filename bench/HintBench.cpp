@@ -128,42 +128,65 @@ HintScene FruitlessBoard() {
     });
 }
 
-void ReportAllocations(benchmark::State& state, long long before, long long iterations) {
+// Runs `body` once per iteration and reports the heap allocations the iterations made, per
+// iteration.
+template <class Body>
+void MeasureAllocations(benchmark::State& state, Body body) {
+    const long long before = QuorvaneBench::g_allocations.load();
+    long long iterations = 0;
+    for (auto _ : state) {
+        body();
+        ++iterations;
+    }
     state.counters["allocs_per_iter"] =
         static_cast<double>(QuorvaneBench::g_allocations.load() - before) / static_cast<double>(iterations);
 }
 
-void BM_FindSolutions_FullBoard(benchmark::State& state) {
+// A search that fills one kept list, timed on the full board once the list has grown, with how
+// many moves it lists.
+template <class Search>
+void MeasureListSearch(benchmark::State& state, Search search) {
     HintScene scene = FullColourBoard();
     std::vector<Solution> solutions;
-    FindSolutions(scene.handler(), solutions);  // the list grows once
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
-    for (auto _ : state) {
-        FindSolutions(scene.handler(), solutions);
+    search(scene.handler(), solutions);  // the list grows once
+    MeasureAllocations(state, [&] {
+        search(scene.handler(), solutions);
         benchmark::DoNotOptimize(solutions.data());
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
+    });
     state.counters["solutions"] = static_cast<double>(solutions.size());
     state.counters["colours"] = ColoursOn(scene.handler());
     state.SetLabel(kFullBoard);
+}
+
+// A yes-or-no move check timed on `scene`'s board (named by `board`), with the answer it gave.
+template <class Ask>
+void MeasureMoveCheck(benchmark::State& state, HintScene scene, const char* board, Ask ask) {
+    bool any = false;
+    MeasureAllocations(state, [&] {
+        any = ask(scene.handler());
+        benchmark::DoNotOptimize(any);
+    });
+    state.counters["any_move"] = any ? 1 : 0;
+    state.counters["colours"] = ColoursOn(scene.handler());
+    state.SetLabel(board);
+}
+
+void BM_FindSolutions_FullBoard(benchmark::State& state) {
+    MeasureListSearch(state, [](BoardHandler& board, std::vector<Solution>& solutions) {
+        FindSolutions(board, solutions);
+    });
 }
 BENCHMARK(BM_FindSolutions_FullBoard)->Unit(benchmark::kMicrosecond);
 
 // The form that returns a new list: its growth is all it allocates.
 void BM_FindSolutions_FullBoard_NewList(benchmark::State& state) {
     HintScene scene = FullColourBoard();
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
     std::size_t found = 0;
-    for (auto _ : state) {
+    MeasureAllocations(state, [&] {
         const std::vector<Solution> solutions = FindSolutions(scene.handler());
         found = solutions.size();
         benchmark::DoNotOptimize(solutions.data());
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
+    });
     state.counters["solutions"] = static_cast<double>(found);
     state.SetLabel(kFullBoard);
 }
@@ -171,38 +194,18 @@ BENCHMARK(BM_FindSolutions_FullBoard_NewList)->Unit(benchmark::kMicrosecond);
 
 // For scale: the same three passes as trial swaps on the live cells (FindTheSolution on every pair).
 void BM_FindSolutions_FullBoard_LiveTrialSwaps(benchmark::State& state) {
-    HintScene scene = FullColourBoard();
-    std::vector<Solution> solutions;
-    HintSearch::FindSolutionsLive(scene.handler(), solutions);
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
-    for (auto _ : state) {
+    MeasureListSearch(state, [](BoardHandler& board, std::vector<Solution>& solutions) {
         solutions.clear();
-        HintSearch::FindSolutionsLive(scene.handler(), solutions);
-        benchmark::DoNotOptimize(solutions.data());
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
-    state.counters["solutions"] = static_cast<double>(solutions.size());
-    state.SetLabel(kFullBoard);
+        HintSearch::FindSolutionsLive(board, solutions);
+    });
 }
 BENCHMARK(BM_FindSolutions_FullBoard_LiveTrialSwaps)->Unit(benchmark::kMicrosecond);
 
 // The quick "is any move left?" check on the same board: the shuffle's check asks only that. It
 // stops at the first move it finds and reads only the cells it has looked at.
 void BM_HasAnyMove_FullBoard(benchmark::State& state) {
-    HintScene scene = FullColourBoard();
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
-    bool any = false;
-    for (auto _ : state) {
-        any = HasAnyMove(scene.handler());
-        benchmark::DoNotOptimize(any);
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
-    state.counters["any_move"] = any ? 1 : 0;
-    state.SetLabel(kFullBoard);
+    MeasureMoveCheck(state, FullColourBoard(), kFullBoard,
+                     [](BoardHandler& board) { return HasAnyMove(board); });
 }
 BENCHMARK(BM_HasAnyMove_FullBoard)->Unit(benchmark::kNanosecond);
 
@@ -230,36 +233,17 @@ BENCHMARK(BM_HasAnyMove_64FullBoards)->Unit(benchmark::kNanosecond);
 // For scale: the same question through a copy of the whole board (the way the shuffle's
 // rearrangements are searched).
 void BM_HasAnyMove_FullBoard_BoardCopy(benchmark::State& state) {
-    HintScene scene = FullColourBoard();
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
-    bool any = false;
-    for (auto _ : state) {
+    MeasureMoveCheck(state, FullColourBoard(), kFullBoard, [](BoardHandler& board) {
         HintSearch::MoveSearch search;
-        any = search.Read(scene.handler()) && search.HasAnyMove();
-        benchmark::DoNotOptimize(any);
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
-    state.counters["any_move"] = any ? 1 : 0;
-    state.SetLabel(kFullBoard);
+        return search.Read(board) && search.HasAnyMove();
+    });
 }
 BENCHMARK(BM_HasAnyMove_FullBoard_BoardCopy)->Unit(benchmark::kNanosecond);
 
 // The slowest answer: a board without a move, where every cell is read and every trial made.
 void BM_HasAnyMove_NoMoveLeft(benchmark::State& state) {
-    HintScene scene = FruitlessBoard();
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
-    bool any = true;
-    for (auto _ : state) {
-        any = HasAnyMove(scene.handler());
-        benchmark::DoNotOptimize(any);
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
-    state.counters["any_move"] = any ? 1 : 0;
-    state.SetLabel(kFruitlessBoard);
+    MeasureMoveCheck(state, FruitlessBoard(), kFruitlessBoard,
+                     [](BoardHandler& board) { return HasAnyMove(board); });
 }
 BENCHMARK(BM_HasAnyMove_NoMoveLeft)->Unit(benchmark::kNanosecond);
 
@@ -270,15 +254,11 @@ void BM_FindTheSolution_OneTrial(benchmark::State& state) {
     Cell* b = scene.handler().GetCell(6, 4);
     std::vector<Solution> solutions;
     solutions.reserve(2);
-    const long long before = QuorvaneBench::g_allocations.load();
-    long long iterations = 0;
-    for (auto _ : state) {
+    MeasureAllocations(state, [&] {
         solutions.clear();
         FindTheSolution(a, b, solutions);
         benchmark::DoNotOptimize(solutions.data());
-        ++iterations;
-    }
-    ReportAllocations(state, before, iterations);
+    });
     state.SetLabel(kFullBoard);
 }
 BENCHMARK(BM_FindTheSolution_OneTrial)->Unit(benchmark::kNanosecond);
