@@ -12,14 +12,7 @@ namespace {
 using BoardTesting::Picture;
 
 Solution Found(int x, int y, int ox, int oy, int count, bool special = false) {
-    Solution s;
-    s.x = x;
-    s.y = y;
-    s.originX = ox;
-    s.originY = oy;
-    s.count = count;
-    s.s = special;
-    return s;
+    return {.x = x, .y = y, .originX = ox, .originY = oy, .s = special, .count = count};
 }
 
 class BotTest : public BoardTesting::BoardTest {

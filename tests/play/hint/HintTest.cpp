@@ -26,44 +26,27 @@ namespace {
 using BoardTesting::Picture;
 
 Solution Line(int x, int y, int ox, int oy, int negH, int posH, int negV, int posV) {
-    Solution s;
-    s.x = x;
-    s.y = y;
-    s.originX = ox;
-    s.originY = oy;
-    s.negH = negH;
-    s.posH = posH;
-    s.negV = negV;
-    s.posV = posV;
     const int H = negH + posH;
     const int V = negV + posV;
-    s.h = H > 1;
-    s.v = V > 1;
-    s.count = (H >= 2 ? H + 1 : 1) + (V >= 2 ? V : 0);
-    return s;
+    return {.x = x,
+            .y = y,
+            .originX = ox,
+            .originY = oy,
+            .h = H > 1,
+            .v = V > 1,
+            .count = (H >= 2 ? H + 1 : 1) + (V >= 2 ? V : 0),
+            .negH = negH,
+            .negV = negV,
+            .posH = posH,
+            .posV = posV};
 }
 
 Solution Square(int x, int y, int ox, int oy, int k) {
-    Solution s;
-    s.x = x;
-    s.y = y;
-    s.originX = ox;
-    s.originY = oy;
-    s.b = true;
-    s.count = 4;
-    s.boxCombinationPos = k;
-    return s;
+    return {.x = x, .y = y, .originX = ox, .originY = oy, .b = true, .count = 4, .boxCombinationPos = k};
 }
 
 Solution Special(int x, int y, int ox, int oy) {
-    Solution s;
-    s.x = x;
-    s.y = y;
-    s.originX = ox;
-    s.originY = oy;
-    s.s = true;
-    s.count = 1;
-    return s;
+    return {.x = x, .y = y, .originX = ox, .originY = oy, .s = true, .count = 1};
 }
 
 std::string Describe(const std::vector<Solution>& list) {
@@ -108,6 +91,22 @@ protected:
         for (int x = 0; x < Board::width; ++x)
             for (int y = 0; y < Board::height; ++y) count += OutlinesOn(x, y);
         return count;
+    }
+
+    // A new board of random cells, each a picture character drawn from `kinds`, with `moving` chips
+    // picked at random set falling and popping in turn.
+    void LoadRandomBoard(Random& random, const std::string& kinds, int moving) {
+        std::vector<std::string> rows(Board::height, std::string(Board::width, '.'));
+        for (auto& row : rows)
+            for (char& c : row)
+                c = kinds[static_cast<size_t>(random.Range(0, static_cast<int>(kinds.size())))];
+        handler().RemoveBoard();
+        Load(Picture(rows));
+        for (int i = 0; i < moving; ++i) {
+            if (Chip* chip = ChipAt(random.Range(0, Board::width), random.Range(0, Board::height))) {
+                (i % 2 ? chip->isDropping : chip->isPopping) = true;
+            }
+        }
     }
 
     RoutineHandle StartHints() {
@@ -172,17 +171,7 @@ TEST_F(HintTest, TheQuickSearchAgreesWithTrialSwapsOnTheLiveBoard) {
     Random random(77);
     int boardsWithMoves = 0;
     for (int round = 0; round < 40; ++round) {
-        std::vector<std::string> rows(Board::height, std::string(Board::width, '.'));
-        for (auto& row : rows)
-            for (char& c : row)
-                c = kinds[static_cast<size_t>(random.Range(0, static_cast<int>(kinds.size())))];
-        handler().RemoveBoard();
-        Load(Picture(rows));
-        for (int i = 0; i < 6; ++i) {
-            if (Chip* chip = ChipAt(random.Range(0, Board::width), random.Range(0, Board::height))) {
-                (i % 2 ? chip->isDropping : chip->isPopping) = true;
-            }
-        }
+        LoadRandomBoard(random, kinds, 6);
         HintSearch::MoveSearch search;
         ASSERT_TRUE(search.Read(handler()));
         std::vector<Solution> quick;
@@ -215,19 +204,8 @@ TEST_F(HintTest, TheQuickMoveCheckSaysWhetherTheSearchFindsAnything) {
     Random random(1414);
     int withMoves = 0, without = 0;
     for (const Mix& mix : mixes) {
-        const std::string kinds = mix.kinds;
         for (int round = 0; round < mix.rounds; ++round) {
-            std::vector<std::string> rows(Board::height, std::string(Board::width, '.'));
-            for (auto& row : rows)
-                for (char& c : row)
-                    c = kinds[static_cast<size_t>(random.Range(0, static_cast<int>(kinds.size())))];
-            handler().RemoveBoard();
-            Load(Picture(rows));
-            for (int i = 0; i < 4; ++i) {
-                if (Chip* chip = ChipAt(random.Range(0, Board::width), random.Range(0, Board::height))) {
-                    (i % 2 ? chip->isDropping : chip->isPopping) = true;
-                }
-            }
+            LoadRandomBoard(random, mix.kinds, 4);
             const bool found = !Find().empty();
             ASSERT_EQ(HasAnyMove(handler()), found) << mix.kinds << " round " << round;
             (found ? withMoves : without) += 1;
