@@ -29,11 +29,38 @@ protected:
         callbacks.Attach(*loader);
         return loader;
     }
+    // A loader whose callbacks record into `seen` rather than into the fixture's own.
+    std::shared_ptr<HttpLoader> MakeLoader(const std::string& url, Callbacks& seen) {
+        auto loader = MakeLoader(url);
+        seen.Attach(*loader);
+        return loader;
+    }
+    // A started server that holds every reply to /slow for 30 s, far past any time-out here.
+    static std::unique_ptr<LoopbackServer> SlowServer(const std::string& body) {
+        auto server = LoopbackServer::Https();
+        server->ReplyAfter("/slow", 30s, body);
+        server->Start();
+        return server;
+    }
 
     Callbacks callbacks;
     std::mutex pausesLock;
     std::vector<std::chrono::milliseconds> pauses;
 };
+
+// One call by the blocking or the asynchronous path.
+void Get(HttpLoader& loader, bool async, int index) {
+    if (async)
+        loader.GetAsync(index);
+    else
+        loader.Get(index);
+}
+void Post(HttpLoader& loader, bool async, int index, const std::string& body) {
+    if (async)
+        loader.PostAsync(index, body);
+    else
+        loader.Post(index, body);
+}
 
 TEST_F(HttpLoaderTest, EachCallEndsInOneCallbackWithTheBodyOrTheFailureText) {
     const TestCertificates& certs = TestCertificates::Get();
@@ -59,12 +86,8 @@ TEST_F(HttpLoaderTest, EachCallEndsInOneCallbackWithTheBodyOrTheFailureText) {
             server->Start();
             Callbacks seen;
             {
-                auto loader = MakeLoader(server->url("/data"));
-                seen.Attach(*loader);
-                if (async)
-                    loader->GetAsync(3);
-                else
-                    loader->Get(3);
+                auto loader = MakeLoader(server->url("/data"), seen);
+                Get(*loader, async, 3);
                 ASSERT_TRUE(seen.WaitFor(1));
                 EXPECT_FALSE(loader->isLoading());
                 EXPECT_EQ(loader->index(), 3);
@@ -90,8 +113,7 @@ TEST_F(HttpLoaderTest, PlainHttpToAnotherMachineIsRefusedWithoutSendingAnything)
     for (const char* url : {"http://example.com/data", "http://10.0.0.1:8080/", "ftp://127.0.0.1/x"}) {
         SCOPED_TRACE(url);
         Callbacks seen;
-        auto loader = MakeLoader(url);
-        seen.Attach(*loader);
+        auto loader = MakeLoader(url, seen);
         loader->GetAsync(0);
         ASSERT_TRUE(seen.WaitFor(1));
         const auto calls = seen.Snapshot();
@@ -107,12 +129,8 @@ TEST_F(HttpLoaderTest, APostSendsItsBodyAsJson) {
     server->Start();
     for (bool async : {false, true}) {
         Callbacks seen;
-        auto loader = MakeLoader(server->url("/post"));
-        seen.Attach(*loader);
-        if (async)
-            loader->PostAsync(1, "{\"n\":1}");
-        else
-            loader->Post(1, "{\"n\":1}");
+        auto loader = MakeLoader(server->url("/post"), seen);
+        Post(*loader, async, 1, "{\"n\":1}");
         ASSERT_TRUE(seen.WaitFor(1));
         EXPECT_TRUE(seen.Snapshot()[0].complete);
     }
@@ -173,13 +191,9 @@ TEST_F(HttpLoaderTest, APostWhoseBodyCannotBeWrittenEndsInAFailureCallback) {
     const std::string body(8 << 20, 'x');
     for (bool async : {false, true}) {
         Callbacks seen;
-        auto loader = MakeLoader(server.url("/post"));
-        seen.Attach(*loader);
+        auto loader = MakeLoader(server.url("/post"), seen);
         loader->SetRetryCount(0);
-        if (async)
-            loader->PostAsync(0, body);
-        else
-            loader->Post(0, body);
+        Post(*loader, async, 0, body);
         ASSERT_TRUE(seen.WaitFor(1));
         loader.reset();
         const auto calls = seen.Snapshot();
@@ -194,14 +208,11 @@ TEST_F(HttpLoaderTest, APostWhoseBodyCannotBeWrittenEndsInAFailureCallback) {
 }
 
 TEST_F(HttpLoaderTest, ASecondCallOnABusyLoaderIsDropped) {
-    auto server = LoopbackServer::Https();
-    server->ReplyAfter("/slow", 30s, "done");
-    server->Start();
+    auto server = SlowServer("done");
     for (bool async : {false, true}) {
         SCOPED_TRACE(async ? "asynchronous" : "blocking");
         Callbacks seen;
-        auto loader = MakeLoader(server->url("/slow"));
-        seen.Attach(*loader);
+        auto loader = MakeLoader(server->url("/slow"), seen);
         const int before = server->requestCount();
         std::thread first;
         if (async)
@@ -209,10 +220,7 @@ TEST_F(HttpLoaderTest, ASecondCallOnABusyLoaderIsDropped) {
         else
             first = std::thread([loader] { loader->Get(1); });
         ASSERT_TRUE(Eventually([&] { return server->heldCount() == 1; }));
-        if (async)
-            loader->GetAsync(2);
-        else
-            loader->Get(2);  // returns at once
+        Get(*loader, async, 2);  // the blocking call returns at once
         EXPECT_EQ(loader->index(), 1);
         server->ReleaseHeld();
         ASSERT_TRUE(seen.WaitFor(1));
@@ -220,26 +228,18 @@ TEST_F(HttpLoaderTest, ASecondCallOnABusyLoaderIsDropped) {
         loader.reset();
         EXPECT_EQ(seen.Snapshot().size(), 1u);
         EXPECT_EQ(server->requestCount() - before, 1);
-        server = LoopbackServer::Https();  // held replies are released for good; start afresh
-        server->ReplyAfter("/slow", 30s, "done");
-        server->Start();
+        server = SlowServer("done");  // held replies are released for good; start afresh
     }
 }
 
 TEST_F(HttpLoaderTest, TheTimeOutEndsTheCallWithAnEmptyFailureText) {
-    auto server = LoopbackServer::Https();
-    server->ReplyAfter("/slow", 30s, "too late");
-    server->Start();
+    auto server = SlowServer("too late");
     for (bool async : {false, true}) {
         SCOPED_TRACE(async ? "asynchronous" : "blocking");
         Callbacks seen;
-        auto loader = MakeLoader(server->url("/slow"));
-        seen.Attach(*loader);
+        auto loader = MakeLoader(server->url("/slow"), seen);
         loader->SetTimeout(300);
-        if (async)
-            loader->GetAsync(0);
-        else
-            loader->Get(0);
+        Get(*loader, async, 0);
         ASSERT_TRUE(seen.WaitFor(1));
         EXPECT_FALSE(loader->isLoading());
         loader.reset();  // the aborted exchange's own ending says nothing more
