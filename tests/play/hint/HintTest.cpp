@@ -208,6 +208,11 @@ TEST_F(HintTest, TheQuickMoveCheckSaysWhetherTheSearchFindsAnything) {
             LoadRandomBoard(random, mix.kinds, 4);
             const bool found = !Find().empty();
             ASSERT_EQ(HasAnyMove(handler()), found) << mix.kinds << " round " << round;
+            // The shuffle asks the board copy's own stop-at-first check after each rearrangement.
+            HintSearch::MoveSearch copy;
+            if (copy.Read(handler())) {
+                ASSERT_EQ(copy.HasAnyMove(), found) << mix.kinds << " round " << round;
+            }
             (found ? withMoves : without) += 1;
         }
     }
