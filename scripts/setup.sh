@@ -40,5 +40,8 @@ configure_and_build() {
 
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${1:-}" = "--asan" ]; then
-  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF
+  # Line tables are all the sanitizers' reports need (-g1 builds a third faster than -g), and the
+  # normal build has already compiled every header on its own.
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUORVANE_SANITIZE=ON \
+    -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_CHECK_HEADERS=OFF
 fi
