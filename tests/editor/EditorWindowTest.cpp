@@ -5,14 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "RunSandboxTest.h"
+#include "XvfbServer.h"
 #include "app/CommandLine.h"
 #include "app/headless/HeadlessPlay.h"
 #include "editor/LevelEditor.h"
@@ -47,46 +47,6 @@ void Button(uint32_t window, int x, int y, bool down) {
     Push(event);
 }
 
-// An X server for this test alone, ended with it.
-class Xvfb {
-public:
-    Xvfb() {
-        display_ = 100 + static_cast<int>(::getpid() % 800);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const std::string name = ":" + std::to_string(display_);
-            ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
-        for (int i = 0; i < 100 && pid_ > 0; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;  // it could not start (not installed, or the display is taken)
-                break;
-            }
-            if (std::filesystem::exists(socket)) {
-                ready_ = true;
-                break;
-            }
-            ::usleep(50 * 1000);
-        }
-    }
-    ~Xvfb() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    bool ready() const { return ready_; }
-    std::string name() const { return ":" + std::to_string(display_); }
-
-private:
-    int display_ = 0;
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
-
 class EditorWindowTest : public Testing::RunSandboxTest {};
 
 TEST_F(EditorWindowTest, PlayClickedInTheWindowStartsTheLevelAndBackToTheEditorReturnsToIt) {
@@ -95,7 +55,7 @@ TEST_F(EditorWindowTest, PlayClickedInTheWindowStartsTheLevelAndBackToTheEditorR
     // process, which the leak checker can then no longer name; the plain build runs this test.
     GTEST_SKIP() << "not under the address sanitizer";
 #endif
-    Xvfb xvfb;
+    Testing::XvfbServer xvfb;
     if (!xvfb.ready()) GTEST_SKIP() << "no X server could be started (Xvfb, see scripts/setup.sh)";
     ::setenv("DISPLAY", xvfb.name().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
