@@ -6,6 +6,7 @@
 // librsvg or cairo. The library takes everything else (the engine, the game, the editor's model)
 // from the executable, so both share one engine.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ struct WindowLibrary {
     int (*runEditor)(const CommandLine& options);
     // The difficulty report's chart (app/headless/DifficultyChart.h), drawn with cairo.
     DrawChart drawDifficultyChart;
+    // What a window run keeps should its display go away (backends/sdl/LostDisplay.h); an empty
+    // function keeps nothing.
+    void (*setLastWords)(std::function<void()> lastWords);
 };
 
 // The name of the library's file and of the function it exports, which returns its WindowLibrary.

@@ -155,6 +155,17 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
         if (start) recorder->StartsFrom(*start);
         recorder->Begin();
     }
+    auto saveRecording = [&] {
+        std::string error;
+        if (recorder->Save(options.record, error)) {
+            std::printf("recorded to %s\n", options.record.string().c_str());
+            return true;
+        }
+        std::fprintf(stderr, "match3: %s\n", error.c_str());
+        return false;
+    };
+    // A game being recorded for a bug report keeps its recording, whatever ends it.
+    if (recorder) library->setLastWords(saveRecording);
     std::unique_ptr<App::LevelSession> session = BuildFirstScene(options, content, true);
     if (wholeGame) GameShell::Start();
     App::InstallDevelopmentTools(options);
@@ -165,16 +176,11 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
             library->requestScreenshot(*backend, options.screenshot);
         Engine::RunFrame();
     }
+    library->setLastWords(nullptr);
     if (wholeGame) GameShell::Stop();
     bool saved = options.screenshot.empty() || library->screenshotWritten(*backend);
     if (recorder) {
-        std::string error;
-        if (recorder->Save(options.record, error)) {
-            std::printf("recorded to %s\n", options.record.string().c_str());
-        } else {
-            std::fprintf(stderr, "match3: %s\n", error.c_str());
-            saved = false;
-        }
+        if (!saveRecording()) saved = false;
         recorder.reset();
     }
     if (session) ReportLevel(*session);

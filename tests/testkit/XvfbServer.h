@@ -16,6 +16,11 @@ public:
 
     bool ready() const { return ready_; }
     std::string name() const { return ":" + std::to_string(display_); }
+    // Whether a client has put a top-level window on the screen: it has connected and is past
+    // its start.
+    bool HasWindow() const;
+    // Ends the server at once, as a crash or the end of a desktop session does.
+    void Stop();
 
 private:
     int display_ = 0;

@@ -6,6 +6,7 @@
 
 #include "app/WindowLibrary.h"
 #include "app/headless/DifficultyChart.h"
+#include "backends/sdl/LostDisplay.h"
 #include "backends/sdl/OffscreenRenderer.h"
 #include "backends/sdl/SdlBackend.h"
 #include "editor/window/EditorRun.h"
@@ -37,7 +38,7 @@ bool SaveOffscreenFrame(const Renderer& frame, const std::filesystem::path& file
 
 constexpr WindowLibrary kLibrary{CreateWindow,         RequestScreenshot,  ScreenshotWritten,
                                  CreateOffscreenFrame, SaveOffscreenFrame, Editor::RunEditor,
-                                 DrawDifficultyChart};
+                                 DrawDifficultyChart,  LostDisplay::SetLastWords};
 
 }  // namespace
 }  // namespace Quorvane::App

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backends/sdl/LostDisplay.h"
 #include "backends/sdl/PngFile.h"
 #include "backends/sdl/SdlAudio.h"
 #include "engine/Log.h"
@@ -54,6 +55,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowSettings& settings
         EngineLog::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }
+    LostDisplay::Watch();
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->videoStarted_ = true;
     backend->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "app/LevelSession.h"
 #include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/LostDisplay.h"
 #include "backends/sdl/OffscreenRenderer.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SdlRenderer.h"
@@ -106,12 +108,13 @@ std::string PlayedText(const std::string& stage, bool back) {
     return std::string(back ? "played: back to the editor from the level (" : "played: the level ended (") + stage + ")";
 }
 
-// When the window closes with changes that were not saved, they are kept beside the file.
-void KeepUnsaved(EditorWindow& window) {
-    if (!window.editor().dirty()) return;
-    const std::filesystem::path backup = window.file().string() + ".unsaved";
+// When the window closes (or its display goes away) with changes that were not saved, they are kept
+// beside the file.
+void KeepUnsaved(const LevelEditor& editor, const std::filesystem::path& file) {
+    if (!editor.dirty()) return;
+    const std::filesystem::path backup = file.string() + ".unsaved";
     std::ofstream out(backup, std::ios::binary | std::ios::trunc);
-    out << window.editor().model().Write();
+    out << editor.model().Write();
     out.close();
     if (out)
         std::printf("unsaved changes kept in %s\n", backup.string().c_str());
@@ -119,10 +122,19 @@ void KeepUnsaved(EditorWindow& window) {
         std::fprintf(stderr, "match3: unsaved changes could not be kept in %s\n", backup.string().c_str());
 }
 
+// The document is kept from before the window opens until the editor has closed it.
+struct KeptIfTheDisplayGoes {
+    explicit KeptIfTheDisplayGoes(const LevelEditor& editor, const std::filesystem::path& file) {
+        LostDisplay::SetLastWords([&editor, file] { KeepUnsaved(editor, file); });
+    }
+    ~KeptIfTheDisplayGoes() { LostDisplay::SetLastWords(nullptr); }
+};
+
 }  // namespace
 
 int RunEditorWindow(const App::CommandLine& options, LevelEditor editor,
                     const std::function<void(const EditorWindowFrame&)>& beforeFrame) {
+    std::optional<KeptIfTheDisplayGoes> kept(std::in_place, editor, options.edit);
     auto window = SdlBackend::Create();
     if (!window) return 1;  // the reason is logged
     SdlBackend* sdl = window.get();
@@ -142,6 +154,7 @@ int RunEditorWindow(const App::CommandLine& options, LevelEditor editor,
         PlayState play;
         EditorWindow app(std::move(editor), options.edit, &drawing->pictures(), Program(),
                          [&](const std::string& json, std::string& error) { return play.Start(json, error); });
+        kept.emplace(app.editor(), app.file());
         for (int frame = 0; (options.frames < 0 || frame < options.frames) && !Engine::quitRequested(); ++frame) {
             if (beforeFrame) beforeFrame({frame, play.session != nullptr, app.status(), SDL_GetWindowID(sdl->window())});
             ImGui_ImplSDL2_NewFrame();
@@ -163,9 +176,10 @@ int RunEditorWindow(const App::CommandLine& options, LevelEditor editor,
             ImGui::Render();
             Engine::RunFrame();
         }
+        kept.reset();
         hook->beforePresent = nullptr;
         play.Stop();
-        KeepUnsaved(app);
+        KeepUnsaved(app.editor(), app.file());
         SDL_DelEventWatch(FeedImGui, nullptr);
     }
     ImGui_ImplSDL2_Shutdown();
