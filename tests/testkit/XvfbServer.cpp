@@ -11,14 +11,16 @@ namespace Quorvane::Testing {
 
 XvfbServer::XvfbServer() {
     // The server picks a display no one uses and writes its number once it takes clients, so tests
-    // running side by side never meet on one display.
+    // running side by side never meet on one display. It must not reset when its last client
+    // leaves: a test's own look at the screen would otherwise close the door on the game's
+    // connection for a moment.
     int ready[2];
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
