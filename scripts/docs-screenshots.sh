@@ -79,16 +79,19 @@ scene Lobby
 wait 2
 EOF
 
-# Level 1 played by the smart bot and its coins claimed: the coins fly to the counter, the
-# mechanic cheers and the Build button has come.
-headless docs/screenshots/lobby_after_win.png <<'EOF'
-seed 1
+# A new player's level 1, played by the smart bot until the clear popup shows.
+level1_cleared='seed 1
 player new
 scene Lobby
 press btnPlay
 scene Game
 bot smart
-wait 1
+wait 1'
+
+# Level 1's coins claimed: the coins fly to the counter, the mechanic cheers and the Build button
+# has come.
+headless docs/screenshots/lobby_after_win.png <<EOF
+$level1_cleared
 press btnClaim
 scene Lobby
 wait 0.85
@@ -113,17 +116,8 @@ EOF
 
 # ---- the level's popups ----------------------------------------------------------------------
 echo "== the level's popups"
-cat >"$work/clear.txt" <<'EOF'
-seed 1
-player new
-scene Lobby
-press btnPlay
-scene Game
-bot smart
-wait 1
-EOF
-headless docs/screenshots/level_clear_popup.png <"$work/clear.txt"
-headless docs/screenshots/level_clear_popup_ko.png --lang ko <"$work/clear.txt"
+headless docs/screenshots/level_clear_popup.png <<<"$level1_cleared"
+headless docs/screenshots/level_clear_popup_ko.png --lang ko <<<"$level1_cleared"
 
 # The random bot on the last level runs out of moves; the bot closes the offer of more.
 headless docs/screenshots/level_fail_popup_ko.png --lang ko <<EOF
