@@ -30,6 +30,29 @@ TEST(CommandLine, OptionsFillTheirFieldsInAnyOrder) {
     EXPECT_TRUE(Parse({"-h"}).options->help);
 }
 
+// `--level FILE [--seed N]`
+TEST(CommandLine, TheLevelFileAndTheSeedAreTaken) {
+    const CommandLineResult result =
+        Parse({"--seed", "18446744073709551615", "--level", "a b.json", "--headless"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->level, "a b.json");
+    EXPECT_EQ(result.options->seed, 18446744073709551615ull);
+    EXPECT_FALSE(Parse({"--headless"}).options->seed);
+}
+
+// headless play: bots, runs, workers, traces and scripts
+TEST(CommandLine, ThePlayOptionsTakeTheirValues) {
+    const CommandLineResult good = Parse({"--headless", "--bot", "greedy", "--runs", "200", "--jobs", "4",
+                                          "--trace", "-", "--script", "s.txt"});
+    ASSERT_TRUE(good.options) << good.error;
+    EXPECT_EQ(good.options->bot, "greedy");
+    EXPECT_EQ(good.options->runs, 200);
+    EXPECT_EQ(good.options->jobs, 4);
+    EXPECT_EQ(good.options->trace, "-");
+    EXPECT_EQ(good.options->script, "s.txt");
+    EXPECT_EQ(Parse({}).options->jobs, 1);
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
     struct Case {
         std::vector<const char*> args;
@@ -45,6 +68,16 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--record"}, "--record needs"},
         {{"--edit"}, "--edit needs a level file"},
         {{"--headles"}, "unknown option \"--headles\""},
+        {{"--level"}, "--level needs a level file"},
+        {{"--level", ""}, "--level needs a level file"},
+        {{"--seed"}, "--seed needs a number"},
+        {{"--seed", "-1"}, "\"-1\""},
+        {{"--seed", "7x"}, "\"7x\""},
+        {{"--runs", "0"}, "--runs needs a number of at least 1"},
+        {{"--jobs", "two"}, "--jobs needs a number of at least 1"},
+        {{"--runs"}, "--runs needs"},
+        {{"--script"}, "--script needs a value"},
+        {{"--trace", ""}, "--trace needs a value"},
     };
     for (const Case& c : cases) {
         auto result = Parse(c.args);

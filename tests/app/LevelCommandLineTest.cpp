@@ -1,4 +1,5 @@
-// `match3 --level FILE [--seed N]`: the options, and a level played headless without a script.
+// `match3 --level FILE` played headless: without a script, and a scripted level's last frame as its
+// screenshot (the options themselves are CommandLineTest's).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,43 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
-#include "app/CommandLine.h"
 
 namespace Quorvane::App {
 namespace {
-
-CommandLineResult Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "match3");
-    return ParseCommandLine(static_cast<int>(args.size()), args.data());
-}
-
-TEST(LevelCommandLine, TheLevelFileAndTheSeedAreTakenAndBadValuesRefusedWithTheirReason) {
-    const CommandLineResult result =
-        Parse({"--seed", "18446744073709551615", "--level", "a b.json", "--headless"});
-    ASSERT_TRUE(result.options) << result.error;
-    EXPECT_EQ(result.options->level, "a b.json");
-    EXPECT_EQ(result.options->seed, 18446744073709551615ull);
-    EXPECT_FALSE(Parse({"--headless"}).options->seed);
-
-    struct Case {
-        std::vector<const char*> args;
-        const char* says;
-    };
-    const Case cases[] = {
-        {{"--level"}, "--level needs a level file"},
-        {{"--level", ""}, "--level needs a level file"},
-        {{"--seed"}, "--seed needs a number"},
-        {{"--seed", "-1"}, "\"-1\""},
-        {{"--seed", "7x"}, "\"7x\""},
-    };
-    for (const Case& c : cases) {
-        const CommandLineResult refused = Parse(c.args);
-        EXPECT_FALSE(refused.options) << c.says;
-        EXPECT_NE(refused.error.find(c.says), std::string::npos) << refused.error;
-    }
-}
 
 TEST(LevelCommandLine, AHeadlessLevelWithoutAScriptRunsToItsFrameLimitAndSaysWhereItStands) {
     const auto dir =

@@ -74,39 +74,6 @@ TEST_F(HeadlessMainTest, OptionsThatDoNotGoTogetherAreRefused) {
     EXPECT_NE(noFile.err.find("/nonexistent/moves.txt"), std::string::npos);
 }
 
-TEST(HeadlessOptionsTest, ThePlayOptionsTakeTheirValuesAndRefuseBadOnes) {
-    auto parse = [](std::vector<const char*> args) {
-        args.insert(args.begin(), "match3");
-        return ParseCommandLine(static_cast<int>(args.size()), args.data());
-    };
-    const CommandLineResult good = parse({"--headless", "--bot", "greedy", "--runs", "200", "--jobs", "4",
-                                          "--trace", "-", "--script", "s.txt"});
-    ASSERT_TRUE(good.options) << good.error;
-    EXPECT_EQ(good.options->bot, "greedy");
-    EXPECT_EQ(good.options->runs, 200);
-    EXPECT_EQ(good.options->jobs, 4);
-    EXPECT_EQ(good.options->trace, "-");
-    EXPECT_EQ(good.options->script, "s.txt");
-    EXPECT_EQ(parse({}).options->jobs, 1);
-
-    struct Case {
-        std::vector<const char*> args;
-        const char* says;
-    };
-    const Case cases[] = {
-        {{"--runs", "0"}, "--runs needs a number of at least 1"},
-        {{"--jobs", "two"}, "--jobs needs a number of at least 1"},
-        {{"--runs"}, "--runs needs"},
-        {{"--script"}, "--script needs a value"},
-        {{"--trace", ""}, "--trace needs a value"},
-    };
-    for (const Case& c : cases) {
-        const CommandLineResult result = parse(c.args);
-        EXPECT_FALSE(result.options) << c.says;
-        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
-    }
-}
-
 TEST_F(HeadlessMainTest, TheBotClearsAnEasyLevelAndDeclinesTheExtraMovesOnAHardOne) {
     // One red goal of three in twenty moves: the greedy bot clears it.
     const PacketGameInfo easy = GeneratedLevel("BA.C1:3", 20);
