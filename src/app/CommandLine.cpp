@@ -4,6 +4,25 @@
 #include <string_view>
 
 namespace Quorvane::App {
+namespace {
+
+// "WxH" with both sides whole numbers from 1 to kMaxScreenSide.
+std::optional<Size2i> ParseScreenSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        if (value < 1 || value > kMaxScreenSide) return std::nullopt;
+        return value;
+    };
+    const std::optional<int> width = side(text.substr(0, x)), height = side(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return Size2i{*width, *height};
+}
+
+}  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CommandLine options;
@@ -98,6 +117,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
             options.screenshot = std::string(*file);
+        } else if (arg == "--screen") {
+            auto text = value();
+            if (!text) return fail("--screen needs a size such as 844x390");
+            options.screen = ParseScreenSize(*text);
+            if (!options.screen)
+                return fail("--screen needs a size such as 844x390 (each side 1 to " + std::to_string(kMaxScreenSide) +
+                            "), not \"" + std::string(*text) + "\"");
         } else {
             return fail("unknown option \"" + std::string(arg) + "\"");
         }
@@ -136,6 +162,8 @@ std::string CommandLineUsage() {
            "                     and this run's log file\n"
            "  --screenshot FILE  write the last frame to FILE as PNG (the run lasts 3 frames\n"
            "                     unless --frames says otherwise)\n"
+           "  --screen WxH       headless: a screen of W × H logical pixels (default 1136x640),\n"
+           "                     for pictures and scripts of another screen shape\n"
            "  --help             this text\n";
 }
 

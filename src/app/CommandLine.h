@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
+
 namespace Quorvane::App {
 
 struct CommandLine {
@@ -32,11 +34,13 @@ struct CommandLine {
     std::string lang;                  // "ko" or "en": this run's language, not stored (empty: as set)
     std::string contentServer;         // content-pack server for this run (empty: the stored setting)
     std::filesystem::path report;      // headless: the difficulty report's chart, as PNG (empty: none)
+    std::optional<Size2i> screen;      // headless: the screen's size in logical pixels (none: 1136 × 640)
 };
 
 // Upper bounds of the counts on the command line.
 inline constexpr int kMaxRuns = 100000;
 inline constexpr int kMaxJobs = 256;
+inline constexpr int kMaxScreenSide = 8192;
 
 struct CommandLineResult {
     std::optional<CommandLine> options;

@@ -90,6 +90,7 @@ struct ScreenshotFrame {
 std::unique_ptr<HeadlessBackend> MakeHeadlessBackend(const App::CommandLine& options,
                                                      ScreenshotFrame& screenshot) {
     auto backend = std::make_unique<HeadlessBackend>();
+    if (options.screen) backend->SetScreenSize(*options.screen);
     screenshot = {};
     if (options.screenshot.empty()) return backend;
     const App::WindowLibrary* library = WindowLibraryFor("--screenshot");
@@ -266,7 +267,14 @@ int Main(int argc, char** argv) {
             return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr, handOver,
                                         [frame, &options] { return SaveFrame(frame, options); });
         }
-        if (content.level) return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr);
+        if (content.level) {
+            auto makeBackend = [&options] {
+                auto backend = std::make_unique<HeadlessBackend>();
+                if (options.screen) backend->SetScreenSize(*options.screen);
+                return backend;
+            };
+            return App::RunHeadlessMain(options, *content.level, std::cin, std::cout, std::cerr, makeBackend);
+        }
         if (!options.bot.empty() || options.runs > 0) {
             std::fprintf(stderr, "match3: --bot and --runs need --level\n");
             return 2;

@@ -245,6 +245,10 @@ Size2i EngineInstance::screenSize() const {
     return backend_ ? backend_->ScreenSize() : Size2i{1136, 640};
 }
 
+ScreenInsets EngineInstance::safeArea() const {
+    return backend_ ? backend_->SafeArea() : ScreenInsets{};
+}
+
 void EngineInstance::QueueDestroy(GameObject* object) {
     if (object) destroyObjects_.push_back(object);
 }

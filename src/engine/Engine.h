@@ -101,6 +101,7 @@ public:
     Random& random() { return random_; }
     Random& cosmeticRandom() { return cosmeticRandom_; }
     Size2i screenSize() const;
+    ScreenInsets safeArea() const;
     ObjectRegistry& registry() { return registry_; }
     TimeState& time() { return time_; }
 
@@ -188,6 +189,7 @@ public:
     // adding or changing an effect never moves a gameplay draw.
     static Random& cosmeticRandom() { return current().cosmeticRandom(); }
     static Size2i screenSize() { return current().screenSize(); }
+    static ScreenInsets safeArea() { return current().safeArea(); }
 
     static void QueueDestroy(GameObject* object) { current().QueueDestroy(object); }
     static void QueueDestroy(Component* component) { current().QueueDestroy(component); }

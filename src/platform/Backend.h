@@ -22,6 +22,8 @@ public:
     // Appends this frame's pointer events; sets quit when the player closed the game.
     virtual void PollEvents(std::vector<PointerEvent>& events, bool& quit) = 0;
     virtual Size2i ScreenSize() const = 0;  // logical pixels
+    // The part of the screen hidden or hard to reach on this device; backgrounds still fill it.
+    virtual ScreenInsets SafeArea() const { return {}; }
     virtual Renderer* renderer() = 0;       // nullptr: nothing is drawn
     // False: frames are drawn only when the engine is asked to (Engine::DrawFrame), as for a
     // headless screenshot, which keeps only the frame it ends on.

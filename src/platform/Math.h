@@ -53,6 +53,14 @@ struct Rect {
 
 struct Size2i {
     int width = 0, height = 0;
+    constexpr bool operator==(const Size2i&) const = default;
+};
+
+// How far in from each edge of the screen the player can see and touch everything (a phone's
+// notch, rounded corners, the home indicator), in logical pixels.
+struct ScreenInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    constexpr bool operator==(const ScreenInsets&) const = default;
 };
 
 inline constexpr float kDegToRad = 3.14159265358979f / 180.0f;

@@ -28,6 +28,10 @@ TEST(CommandLine, OptionsFillTheirFieldsInAnyOrder) {
     EXPECT_EQ(plain.options->frames, -1);
     EXPECT_TRUE(plain.options->screenshot.empty());
     EXPECT_TRUE(Parse({"-h"}).options->help);
+    const auto phone = Parse({"--screen", "390x844"});
+    ASSERT_TRUE(phone.options) << phone.error;
+    EXPECT_EQ(phone.options->screen, (Size2i{390, 844}));
+    EXPECT_FALSE(plain.options->screen);
 }
 
 // `--level FILE [--seed N]`
@@ -78,6 +82,12 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--runs"}, "--runs needs"},
         {{"--script"}, "--script needs a value"},
         {{"--trace", ""}, "--trace needs a value"},
+        {{"--screen"}, "--screen needs a size"},
+        {{"--screen", "844"}, "\"844\""},
+        {{"--screen", "0x390"}, "\"0x390\""},
+        {{"--screen", "844x"}, "\"844x\""},
+        {{"--screen", "844x390x2"}, "\"844x390x2\""},
+        {{"--screen", "9000x390"}, "\"9000x390\""},
     };
     for (const Case& c : cases) {
         auto result = Parse(c.args);

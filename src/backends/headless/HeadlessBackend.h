@@ -32,6 +32,7 @@ public:
     double WaitNextFrame(int targetFrameRate) override;
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override;
     Size2i ScreenSize() const override { return screen_; }
+    ScreenInsets SafeArea() const override { return safeArea_; }
     Renderer* renderer() override { return renderer_.get(); }
     AudioDevice& audio() override { return *audio_; }
     void ShowMessageBox(const std::string& title, const std::string& message, const std::string& yes,
@@ -45,6 +46,7 @@ public:
     }
     bool DrawsEveryFrame() const override { return drawsEveryFrame_; }
     void SetScreenSize(Size2i size) { screen_ = size; }
+    void SetSafeArea(ScreenInsets insets) { safeArea_ = insets; }
     double frameSeconds() const { return frameSeconds_; }
     // Pointer events reach the game in the next frame, in the order given.
     void Inject(PointerEvent event) { pending_.push_back(event); }
@@ -62,6 +64,7 @@ public:
 private:
     double frameSeconds_;
     Size2i screen_;
+    ScreenInsets safeArea_;
     std::vector<PointerEvent> pending_;
     bool quit_ = false;
     std::unique_ptr<Renderer> renderer_;
