@@ -76,6 +76,8 @@ TEST_F(HostileInputTest, AnOutputThatCannotBeWrittenFailsTheRunWithWhatFailed) {
     const std::string play = "--headless --level '" + level_ + "' --bot random --seed 5";
     const Case cases[] = {
         {play + " --trace /dev/full", "", "match3: could not write the trace to /dev/full"},
+        {"--headless --frames 3 --trace /dev/full", "", "match3: could not write the trace to /dev/full"},
+        {"--headless --frames 3 --trace -", "/dev/full", "match3: could not write the trace to standard output"},
         {play + " --trace -", "/dev/full", "match3: could not write the trace to standard output"},
         {play + " --runs 2", "/dev/full", "match3: could not write the summary to standard output"},
         {"--check-level '" + level_ + "'", "/dev/full", "match3: could not write to standard output"},
@@ -114,6 +116,9 @@ TEST_F(HostileInputTest, InputBeyondItsBoundsIsRefusedWithItsReasonBeforeAnythin
         {level + "--bot random --runs 4 --jobs 100000", "", "--jobs may be at most 256"},
         {level + "--script -", "stable\nwait 1e300\n", "script line 2: wait 1e300 is longer than 3600 s"},
         {level + "--script -", "frames 2147483647\n", "script line 1: frames 2147483647 is more than 216000"},
+        // An endless script, of the level and of the whole game, is refused once it passes its bound.
+        {level + "--script /dev/zero", "", "script line 1: the script is longer than 4194304 bytes"},
+        {"--headless --script /dev/zero", "", "script line 1: the script is longer than 4194304 bytes"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Run(c.arguments, c.input);

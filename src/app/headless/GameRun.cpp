@@ -1,6 +1,5 @@
 #include "app/headless/GameRun.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -9,6 +8,7 @@
 #include "app/headless/GameStateDump.h"
 #include "app/headless/HeadlessPlay.h"
 #include "app/headless/ReplayDataHome.h"
+#include "app/headless/TraceOutput.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
@@ -122,15 +122,8 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
     if (start && !options.dataHome.empty())
         return refuse("a recording replays in a data home of its own, from the player record it names; leave out "
                       "--data-home");
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
-    if (options.trace == "-") {
-        traceOut = &out;
-    } else if (!options.trace.empty()) {
-        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) return refuse("cannot write the trace " + options.trace);
-        traceOut = &traceFile;
-    }
+    TraceOutput trace;
+    if (!trace.Open(options.trace, out)) return refuse("cannot write the trace " + options.trace);
     if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
     std::unique_ptr<ReplayDataHome> replayHome;
     if (start) {
@@ -152,7 +145,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
     int status = 0;
     {
         // Without a script nobody answers a question (the content server's retry): it is declined.
-        WholeGame game(input, traceOut, settings.seed, !script);
+        WholeGame game(input, trace.stream(), settings.seed, !script);
         InstallDevelopmentTools(options);
         HeadlessPlay& play = game.play();
         if (script) {
@@ -168,6 +161,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         if (beforeShutdown && !beforeShutdown()) status = 1;
     }
     Engine::Shutdown();
+    if (!trace.Finish(err)) status = 1;
     return status;
 }
 
