@@ -1,5 +1,6 @@
 // match3: the game in a window, or headless for tests, bots and replays.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -68,6 +69,16 @@ std::unique_ptr<App::LevelSession> BuildFirstScene(const App::CommandLine& optio
 void ReportLevel(const App::LevelSession& session) {
     std::printf("level %s at frame %lld\n", session.StageText().c_str(),
                 static_cast<long long>(Time::frameCount()));
+}
+
+// Why the game's content folder cannot serve this run (empty: it can).
+std::string MissingContent() {
+    const std::filesystem::path folder = Paths::ContentDir();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder / "jsontable", ec) && std::filesystem::is_directory(folder / "art", ec))
+        return {};
+    return "the game's content is missing: " + folder.string() +
+           " has no jsontable and art folders (QUORVANE_DATA_DIR names the data folder)";
 }
 
 // The window library, for what needs it; null when it cannot be had (the reason is printed).
@@ -203,6 +214,11 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (!options.checkLevels.empty()) return App::CheckLevelFiles(options.checkLevels, std::cout);
+    // Every other run reads the game's tables, art and sounds: without them it is said once, here.
+    if (const std::string missing = MissingContent(); !missing.empty()) {
+        std::fprintf(stderr, "match3: %s\n", missing.c_str());
+        return 2;
+    }
     if (!options.edit.empty()) {
         const App::WindowLibrary* library = WindowLibraryFor("--edit");
         return library ? library->runEditor(options) : 1;

@@ -127,6 +127,18 @@ TEST_F(HostileInputTest, InputBeyondItsBoundsIsRefusedWithItsReasonBeforeAnythin
     }
 }
 
+TEST_F(HostileInputTest, AMissingContentFolderIsSaidOnceAndRefused) {
+    Match3Call call;
+    call.dir = dir_;
+    call.arguments = "--headless --frames 3";
+    call.environment["QUORVANE_DATA_HOME"] = dir_.string();
+    call.environment["QUORVANE_DATA_DIR"] = (dir_ / "nowhere").string();
+    const ProgramRun run = Testing::RunMatch3(call);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "match3: the game's content is missing: " + (dir_ / "nowhere").string() +
+                           " has no jsontable and art folders (QUORVANE_DATA_DIR names the data folder)\n");
+}
+
 TEST_F(HostileInputTest, ExtremeNumbersPlayThrough) {
     // Seeds wrap round past 2^64 - 1: the second and third game play seeds 0 and 1.
     const ProgramRun wrapped =
