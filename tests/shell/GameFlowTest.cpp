@@ -112,6 +112,20 @@ TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
     }
 }
 
+// What the girl says after a build only changes the look: the next level's board is the same with
+// or without a build before Play.
+TEST_F(GameFlowTest, ABuildBeforePlayLeavesTheNextBoardAsItWas) {
+    const std::string toBoard = "press btnPlay\nscene Game\nstable\ndump\n";
+    StoreRecord(Record(2, 200, 1));
+    const auto plain = Play(std::string(kToLobby) + toBoard, 5);
+    StoreRecord(Record(2, 200, 1));
+    const auto built = Play(std::string(kToLobby) + "press btnBuild\nwait 1.2\n" + toBoard, 5);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(built.status, 0) << built.err;
+    ASSERT_FALSE(plain.LastState()["cells"].empty());
+    EXPECT_EQ(built.LastState()["cells"], plain.LastState()["cells"]);
+}
+
 // A store that keeps its values in the test's map and, once shut, refuses every change: a full
 // disk as the game meets it.
 class ShutStore final : public KeyValueStore {

@@ -63,7 +63,8 @@ bool Lobby::CheckPlayable() const {
 }
 
 std::string Lobby::GetTalkText() {
-    return kTalkTexts[Engine::random().Range(0, 3)];
+    // Which line the girl says only changes the look: a build before Play must not change the next board.
+    return kTalkTexts[Engine::cosmeticRandom().Range(0, 3)];
 }
 
 void Lobby::PlayMusic() {
