@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -50,6 +51,12 @@ EngineSettings SettingsFor(const App::CommandLine& options) {
     EngineSettings settings;
     if (options.seed) settings.seed = *options.seed;
     return settings;
+}
+
+// A player's window game deals new boards on every launch; --seed (or a replay) fixes them.
+uint64_t SeedFromSystem() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
 // What the run shows before its first frame; the level session, when the run plays a level.
@@ -159,10 +166,12 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     // A recorded game runs on the headless step so that its script replays frame for frame.
     std::unique_ptr<Backend> driver = std::move(window);
     if (!options.record.empty()) driver = std::make_unique<App::FixedStepBackend>(std::move(driver));
-    Engine::Start(std::move(driver), SettingsFor(options));
+    EngineSettings settings;
+    settings.seed = options.seed ? *options.seed : SeedFromSystem();
+    Engine::Start(std::move(driver), settings);
     std::unique_ptr<App::PlayRecorder> recorder;
     if (!options.record.empty()) {
-        recorder = std::make_unique<App::PlayRecorder>(options.seed.value_or(App::kDefaultSeed),
+        recorder = std::make_unique<App::PlayRecorder>(settings.seed,
                                                        wholeGame ? std::string() : options.level.string());
         if (start) recorder->StartsFrom(*start);
         recorder->Begin();
