@@ -28,6 +28,7 @@
 #include "engine/Time.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/LocalizationManager.h"
+#include "platform/DataHomeLock.h"
 #include "platform/Paths.h"
 #include "shell/GameShell.h"
 #include "shell/LevelServerSource.h"
@@ -155,6 +156,15 @@ int RunHeadless(const App::CommandLine& options, const RunContent& content) {
 int RunWindow(const App::CommandLine& options, const RunContent& content) {
     // Without a level or the showcase, the window plays the whole game.
     const bool wholeGame = !content.level && !options.showcase;
+    std::unique_ptr<DataHomeLock> lock;
+    if (wholeGame) {
+        std::string error;
+        lock = DataHomeLock::Take(Paths::UserDataDir(), error);
+        if (!lock) {
+            std::fprintf(stderr, "match3: %s\n", error.c_str());
+            return 1;
+        }
+    }
     // What the store holds before anything of the game reads or writes it.
     std::optional<App::RecordedStart> start;
     if (!options.record.empty() && wholeGame) start = App::ReadRecordedStart(LanguageOverride(options));

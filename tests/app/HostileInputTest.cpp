@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -137,6 +138,38 @@ TEST_F(HostileInputTest, AMissingContentFolderIsSaidOnceAndRefused) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "match3: the game's content is missing: " + (dir_ / "nowhere").string() +
                            " has no jsontable and art folders (QUORVANE_DATA_DIR names the data folder)\n");
+}
+
+// Two copies of the whole game on one data home would each overwrite the other's progress: the second
+// is refused while the first plays on, and a killed first copy locks nobody out.
+TEST_F(HostileInputTest, ASecondCopyOfTheGameOnTheSameDataHomeIsRefused) {
+    // A window game (without a display it runs at its frame rate all the same) until it is killed.
+    Match3Call first;
+    first.dir = dir_ / "first";
+    fs::create_directories(first.dir);
+    first.arguments = "--frames 1000000";
+    first.environment["QUORVANE_DATA_HOME"] = dir_.string();
+    auto playing = std::make_unique<Testing::Match3Process>(first);
+    // The lock is taken before the store is opened.
+    for (int i = 0; i < 3000 && playing->Running() && !fs::exists(dir_ / "prefs.sqlite3"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(playing->Running()) << playing->ErrorsSoFar();
+    ASSERT_TRUE(fs::exists(dir_ / "prefs.sqlite3"));
+
+    const std::string says = "match3: another copy of the game is playing on the data home " + dir_.string() + "\n";
+    const ProgramRun headless = Run("--headless --frames 3");
+    EXPECT_EQ(headless.status, 1) << headless.err;
+    EXPECT_EQ(headless.err, says);
+    const ProgramRun window = Run("--frames 3");
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_EQ(window.err, says);
+    // A level on its own never touches the player's record.
+    EXPECT_EQ(Run("--headless --level '" + level_ + "' --frames 3").status, 0);
+    EXPECT_TRUE(playing->Running()) << playing->ErrorsSoFar();
+
+    playing.reset();  // killed
+    const ProgramRun after = Run("--headless --frames 3");
+    EXPECT_EQ(after.status, 0) << after.err;
 }
 
 TEST_F(HostileInputTest, ExtremeNumbersPlayThrough) {

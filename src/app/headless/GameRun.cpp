@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
+#include "platform/DataHomeLock.h"
 #include "platform/Paths.h"
 #include "shell/GameShell.h"
 #include "shell/SceneLoadManager.h"
@@ -135,6 +136,14 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         }
     }
     PackSettings::contentServerForThisRun = options.contentServer;
+    // The whole game holds the player's record: a second copy on the same data home would overwrite
+    // the first one's progress.
+    std::string lockError;
+    const std::unique_ptr<DataHomeLock> lock = DataHomeLock::Take(Paths::UserDataDir(), lockError);
+    if (!lock) {
+        err << "match3: " << lockError << '\n';
+        return 1;
+    }
 
     HeadlessBackend& input = *backend;
     EngineSettings settings;
