@@ -126,6 +126,31 @@ TEST_F(GameFlowTest, ABuildBeforePlayLeavesTheNextBoardAsItWas) {
     EXPECT_EQ(built.LastState()["cells"], plain.LastState()["cells"]);
 }
 
+// Play pressed while the girl still talks and smiles after a build or a win: the switch ends the
+// lobby's timers, and the lobby comes back as those timers would have left it, with nothing logged.
+TEST_F(GameFlowTest, PlayPressedWhileTheGirlTalksLeavesNothingStuckForTheReturn) {
+    struct Case {
+        const char* after;
+        std::string record;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"a build", Record(2, 200, 1), "press btnBuild\nwait 0.3\n"},
+        {"a win", Record(1, 30, 1), std::string(kWinNextLevel).substr(0, std::string(kWinNextLevel).rfind("wait"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        StoreRecord(c.record);
+        const auto run = Play(std::string(kToLobby) + c.script +
+                              "press btnPlay\nscene Game\nstable\npress btnOption\nscene Lobby\nwait 0.5\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json lobby = run.LastState()["lobby"];
+        EXPECT_EQ(lobby["talk"]["shown"], false);
+        EXPECT_EQ(lobby["girl"], "normal");
+        EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+    }
+}
+
 // A store that keeps its values in the test's map and, once shut, refuses every change: a full
 // disk as the game meets it.
 class ShutStore final : public KeyValueStore {

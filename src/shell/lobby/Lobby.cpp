@@ -50,6 +50,12 @@ void Lobby::StartScene(SceneParamData param) {
 
 void Lobby::EndScene() {
     if (LobbyEffect* effects = effect.Get()) effects->EndScene();
+    // What was to change back after its time changes back now: the switch ends the lobby's routines.
+    if (LobbyBottom* b = bottom.Get()) {
+        if (LobbyTooltip* talk = b->talk.Get()) talk->Settle();
+        if (LobbyTooltip* guide = b->guidePlay.Get()) guide->Settle();
+        if (LobbyGirlList* girls = b->girls.Get()) girls->Settle();
+    }
 }
 
 bool Lobby::CheckBuyable() const {
