@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "GameFlowFixture.h"
+#include "shell/DataManager.h"
 #include "LoopbackServer.h"
 
 namespace Quorvane::Testing {
@@ -252,6 +253,51 @@ TEST_F(GameFlowTest, AKillRightAfterABuildLosesNothing) {
     EXPECT_EQ(StoredRecord(), Record(4, 210, 4));
     const auto run = Play(kToLobby);
     EXPECT_EQ(run.LastState()["lobby"]["carSteps"], 3);
+}
+
+// The clear popup already shows the reward: a kill while it is open, or between Claim and the lobby,
+// loses neither the level nor the coins, and the next start pays the win once, never twice.
+TEST_F(GameFlowTest, AKillOnceTheClearPopupShowsLosesNoWinAndPaysItOnce) {
+    const std::string toPopup = std::string(kToLobby) + "press btnPlay\nscene Game\nbot greedy\n";
+    struct Case {
+        const char* when;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"at the clear popup", toPopup + "kill\n"},
+        {"right after Claim", toPopup + "press btnClaim\nkill\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        StoreRecord(kNewRecord);
+        const auto killed = PlayProcess(c.script);
+        ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+        for (int start = 1; start <= 2; ++start) {
+            const auto run = Play(kToLobby);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.LastState()["lobby"]["coins"], 120) << "start " << start;
+            EXPECT_EQ(run.LastState()["user"]["gid"], 2) << "start " << start;
+            EXPECT_EQ(StoredRecord(), Record(2, 120, 1));
+            EXPECT_EQ(StoredRecord(DataManager::CLEARED_KEY), "");
+        }
+    }
+    // A win played to the lobby leaves nothing kept behind.
+    StoreRecord(kNewRecord);
+    const auto won = Play(std::string(kToLobby) + kWinNextLevel);
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_EQ(StoredRecord(), Record(2, 120, 1));
+    EXPECT_EQ(StoredRecord(DataManager::CLEARED_KEY), "");
+
+    // A kept clear that cannot be read is not taken for the record: it is kept aside, and said.
+    StoreRecord(kNewRecord);
+    StoreRecord("{\"gid\":", DataManager::CLEARED_KEY);
+    const auto damaged = Play(kToLobby);
+    ASSERT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_EQ(StoredRecord(), kNewRecord);
+    EXPECT_EQ(StoredRecord(DataManager::USER_BACKUP_KEY), "{\"gid\":");
+    EXPECT_EQ(StoredRecord(DataManager::CLEARED_KEY), "");
+    ASSERT_EQ(damaged.errors.size(), 1u);
+    EXPECT_NE(damaged.errors[0].find("the kept level clear"), std::string::npos) << damaged.errors[0];
 }
 
 TEST_F(GameFlowTest, ALevelServerHandsOutTheLevelsAndARefusalKeepsThePlayerInTheLobby) {
