@@ -202,6 +202,7 @@ const PictureLibrary::Raster* PictureLibrary::Get(const std::string& name, Vec2 
                                   static_cast<int>(std::floor(largest * kStepsPerDoubling)));
         if (step > 0) return GetLarger(name, e, step);
     }
+    e.lastDrawn = frame_;
     if (e.rasterScale != scale_) {
         if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
         e.raster = {};
@@ -261,12 +262,20 @@ void PictureLibrary::NextFrame() {
     ++frame_;
     // A sweep every second is enough to keep memory from creeping up.
     if (frame_ % 60 != 0 || largerCount_ == 0) return;
-    for (auto& [name, entry] : entries_)
+    for (auto& [name, entry] : entries_) {
+        if (entry.larger.empty()) continue;
         std::erase_if(entry.larger, [&](Larger& larger) {
             if (frame_ - larger.lastDrawn < kLargerKeepFrames) return false;
             Release(larger);
             return true;
         });
+        // A background drawn larger than the design fit would otherwise hold both sizes.
+        if (!entry.larger.empty() && entry.raster.texture && frame_ - entry.lastDrawn >= kLargerKeepFrames) {
+            SDL_DestroyTexture(entry.raster.texture);
+            entry.raster = {};
+            entry.rasterScale = 0;
+        }
+    }
 }
 
 SDL_Texture* PictureLibrary::Texture(const std::string& name, Size2i* pixels) {

@@ -89,7 +89,8 @@ public:
     std::size_t largerCount() const { return largerCount_; }
     // Device pixels held by the larger rasters; bounded by kLargerPixelBudget.
     std::size_t largerPixels() const { return largerPixels_; }
-    // Once a frame: larger rasters not drawn for kLargerKeepFrames frames are let go.
+    // Once a frame: larger rasters not drawn for kLargerKeepFrames frames are let go, and so is
+    // the raster at the current scale of a picture that is drawn only larger now.
     void NextFrame();
     // Forgets every texture (the renderer lost them); pictures are rasterised again on use.
     void DropTextures();
@@ -110,6 +111,7 @@ private:
         std::unique_ptr<SvgDocument> document;
         Raster raster;  // a failed raster leaves no texture and is not retried at the same scale
         float rasterScale = 0;
+        uint64_t lastDrawn = 0;      // frame the raster at the current scale was last asked for
         std::vector<Larger> larger;  // at rasterScale's steps; a failed one keeps no texture
     };
     // A texture of the document at `scale` into `raster`; false (logged) on failure.
