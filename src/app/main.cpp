@@ -170,7 +170,8 @@ int RunWindow(const App::CommandLine& options, const RunContent& content) {
     if (!options.record.empty() && wholeGame) start = App::ReadRecordedStart(LanguageOverride(options));
     const App::WindowLibrary* library = WindowLibraryFor("a window (without --headless)");
     if (!library) return 1;
-    std::unique_ptr<Backend> window = library->createWindow();
+    // The player's own window keeps its size from run to run; the showcase is a tool's.
+    std::unique_ptr<Backend> window = library->createWindow(!options.showcase);
     if (!window) return 1;  // the reason is logged
     Backend* backend = window.get();
     // A recorded game runs on the headless step so that its script replays frame for frame.
