@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Tween.h"
+#include "framework/DebugGUISetting.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupCommon.h"
 #include "framework/PopupManager.h"
@@ -94,6 +95,8 @@ void Loader::OnLoadMyinfo(UserData* user) {
         StopStartUp(ShellStrings::START_NO_RECORD);
         return;
     }
+    // The development overlay's status line names who is playing.
+    DebugGUISetting::userID = user->uid;
     LoadScenes();
 }
 
