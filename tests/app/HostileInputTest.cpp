@@ -172,6 +172,22 @@ TEST_F(HostileInputTest, ASecondCopyOfTheGameOnTheSameDataHomeIsRefused) {
     EXPECT_EQ(after.status, 0) << after.err;
 }
 
+// A libcurl without the functions the game calls is found out before the first request: the
+// request fails with one line saying why, and the game goes on with its built-in tables.
+TEST_F(HostileInputTest, ALibcurlWithoutTheFunctionsTheGameCallsFailsItsRequestsCleanly) {
+    Match3Call call;
+    call.dir = dir_;
+    call.arguments = "--headless --frames 600 --trace - --content-server https://127.0.0.1:9/";
+    call.environment["QUORVANE_DATA_HOME"] = dir_.string();
+    call.environment["QUORVANE_LIBCURL"] = QUORVANE_OLD_LIBCURL;
+    const ProgramRun run = Testing::RunMatch3(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string says = "has no curl_easy_init; no request can be made";
+    ASSERT_NE(run.err.find(says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(says), run.err.rfind(says)) << "said once\n" << run.err;
+    EXPECT_NE(run.out.find(R"("name":"Lobby")"), std::string::npos) << "the game went on to the lobby";
+}
+
 TEST_F(HostileInputTest, ExtremeNumbersPlayThrough) {
     // Seeds wrap round past 2^64 - 1: the second and third game play seeds 0 and 1.
     const ProgramRun wrapped =

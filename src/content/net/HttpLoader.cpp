@@ -194,6 +194,8 @@ void HttpLoader::WebCallAsync(const std::string& method, const std::string& body
 }
 
 void HttpLoader::StartCallAsync(const std::string& method, const std::string& body) {
+    // libcurl is loaded and checked here, on the caller's thread, not first on a worker.
+    HttpRequest::Ready();
     uint64_t serial = 0;
     {
         std::lock_guard<std::mutex> lock(lock_);
