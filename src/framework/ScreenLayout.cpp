@@ -25,7 +25,7 @@ ScreenRects For(Size2i screen, ScreenInsets insets, float orthographicSize, Vec2
     const float left = std::max(0.0f, insets.left) * unitsPerPixel, right = std::max(0.0f, insets.right) * unitsPerPixel;
     const float top = std::max(0.0f, insets.top) * unitsPerPixel, bottom = std::max(0.0f, insets.bottom) * unitsPerPixel;
     const float safeWidth = std::max(0.0f, width - left - right), safeHeight = std::max(0.0f, height - top - bottom);
-    rects.safe = {std::min(rects.visible.x + left, eye.x), std::min(rects.visible.y + bottom, eye.y), safeWidth,
+    rects.safe = {rects.visible.x + std::min(left, width), rects.visible.y + std::min(bottom, height), safeWidth,
                   safeHeight};
     return rects;
 }

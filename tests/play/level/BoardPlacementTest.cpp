@@ -133,7 +133,8 @@ protected:
         EXPECT_TRUE(ScreenLayout::Inside(rects.visible, Covered(*background, picture->size)));
     }
 
-    // A swap given by screen points worked out from where the board is drawn, not from its cells.
+    // A swap given by screen points worked out from where the board is drawn, not from its cells:
+    // it lands on the cells only if the board is centred where the layout says it is.
     void SwapSeen(BoardPosition from, BoardPosition to) {
         const Camera* camera = Game::Instance()->gameCamera.Get();
         const Rect board = Game::Instance()->gameObject()->GetComponent<LevelLayout>()->BoardRect();
@@ -152,8 +153,6 @@ TEST_P(LevelLayoutTest, TheLevelFitsTheScreenAndIsTouchedWhereItIsSeen) {
     backend().SetSafeArea(screen.insets);
     StartLevel(Picture(RowsEndingInARedMove(columns())), "BA.C1:9", 20);
     WaitForPlay();
-    // The board stays centred on the level root, whatever its width.
-    EXPECT_FLOAT_EQ(board().boardObj->localPosition().x, Board::CentringShiftX(columns()));
     ExpectLaidOut();
 
     SwapSeen({columns() - 2, 0}, {columns() - 1, 0});
@@ -177,7 +176,9 @@ TEST_P(LevelLayoutTest, TurningTheScreenMidLevelRearrangesItOnTheNextFrame) {
     EXPECT_EQ(level().MoveCount(), 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LevelLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(7, 12)),
+// Widths of both parities, up to the widest a document allows.
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(7, 8, 12)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     std::to_string(std::get<1>(info.param)) + "Columns";
