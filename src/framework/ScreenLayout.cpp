@@ -22,11 +22,14 @@ ScreenRects For(Size2i screen, ScreenInsets insets, float orthographicSize, Vec2
     const float width = static_cast<float>(screen.width) * unitsPerPixel, height = 2 * orthographicSize;
     rects.visible = {eye.x - width / 2, eye.y - height / 2, width, height};
     // Insets larger than the screen leave an empty safe rectangle in the middle, not a negative one.
-    const float left = std::max(0.0f, insets.left) * unitsPerPixel, right = std::max(0.0f, insets.right) * unitsPerPixel;
-    const float top = std::max(0.0f, insets.top) * unitsPerPixel, bottom = std::max(0.0f, insets.bottom) * unitsPerPixel;
-    const float safeWidth = std::max(0.0f, width - left - right), safeHeight = std::max(0.0f, height - top - bottom);
-    rects.safe = {rects.visible.x + std::min(left, width), rects.visible.y + std::min(bottom, height), safeWidth,
-                  safeHeight};
+    const float left = std::max(0.0f, insets.left) * unitsPerPixel,
+                right = std::max(0.0f, insets.right) * unitsPerPixel;
+    const float top = std::max(0.0f, insets.top) * unitsPerPixel,
+                bottom = std::max(0.0f, insets.bottom) * unitsPerPixel;
+    const float safeWidth = std::max(0.0f, width - left - right),
+                safeHeight = std::max(0.0f, height - top - bottom);
+    rects.safe = {rects.visible.x + std::min(left, width), rects.visible.y + std::min(bottom, height),
+                  safeWidth, safeHeight};
     return rects;
 }
 
@@ -41,7 +44,8 @@ ScreenRects Of(const Camera& camera) {
 
 ScreenRects Fitted() {
     const DynamicScreen rule;
-    return For(Engine::screenSize(), Engine::safeArea(), rule.OrthographicSizeFor(Engine::screenSize()), {0, 0});
+    return For(Engine::screenSize(), Engine::safeArea(), rule.OrthographicSizeFor(Engine::screenSize()),
+               {0, 0});
 }
 
 ScreenRects OfOrFitted(const Camera* camera) {

@@ -29,10 +29,18 @@ TEST_F(ScreenLayoutTest, TheFittedViewShowsTheDesignAreaAndTheInsetsTakeTheirSha
     const Case cases[] = {
         {{1136, 640}, {}, {-568, -320, 1136, 640}, {-568, -320, 1136, 640}, ScreenOrientation::Landscape},
         // 2 units a pixel: the design height fills 320 pixels, the notch takes 40 units at the left.
-        {{844, 320}, {20, 0, 0, 10}, {-844, -320, 1688, 640}, {-804, -300, 1648, 620}, ScreenOrientation::Landscape},
+        {{844, 320},
+         {20, 0, 0, 10},
+         {-844, -320, 1688, 640},
+         {-804, -300, 1648, 620},
+         ScreenOrientation::Landscape},
         {{1024, 768}, {}, {-568, -426, 1136, 852}, {-568, -426, 1136, 852}, ScreenOrientation::Landscape},
         // Upright: the 640 width and more height; the status bar and the home indicator inset.
-        {{320, 800}, {0, 0, 40, 20}, {-320, -800, 640, 1600}, {-320, -760, 640, 1480}, ScreenOrientation::Portrait},
+        {{320, 800},
+         {0, 0, 40, 20},
+         {-320, -800, 640, 1600},
+         {-320, -760, 640, 1480},
+         ScreenOrientation::Portrait},
         {{768, 1024}, {}, {-426, -568, 852, 1136}, {-426, -568, 852, 1136}, ScreenOrientation::Portrait},
     };
     for (const Case& c : cases) {
@@ -85,8 +93,8 @@ TEST_F(ScreenLayoutTest, ACoverFillsTheScreenKeepingItsAspectAndAnUprightContain
     const Case cases[] = {
         {{1136, 640}, 1, 1},
         {{844, 390}, 844.0f / 390 * 640 / 1136, 844.0f / 390 * 640 / 1136},  // wider: the width decides
-        {{1024, 768}, 852.0f / 640, 852.0f / 640},                            // taller: the height decides
-        {{390, 844}, 844.0f / 390 * 640 / 640, 640.0f / 1136},                // upright: the card fits the width
+        {{1024, 768}, 852.0f / 640, 852.0f / 640},                           // taller: the height decides
+        {{390, 844}, 844.0f / 390 * 640 / 640, 640.0f / 1136},  // upright: the card fits the width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));

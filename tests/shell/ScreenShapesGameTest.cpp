@@ -25,12 +25,8 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
-    {"Design", {1136, 640}, {}},
-    {"WidePhone", {844, 390}, {47, 47, 0, 21}},
-    {"Tablet", {1024, 768}, {}},
-    {"FullHd", {1920, 1080}, {}},
-    {"TallPhone", {390, 844}, {0, 0, 47, 34}},
-    {"UprightHd", {720, 1280}, {}},
+    {"Design", {1136, 640}, {}},  {"WidePhone", {844, 390}, {47, 47, 0, 21}}, {"Tablet", {1024, 768}, {}},
+    {"FullHd", {1920, 1080}, {}}, {"TallPhone", {390, 844}, {0, 0, 47, 34}},  {"UprightHd", {720, 1280}, {}},
 };
 
 // Looks at the scenes each frame, after the frame's input is in.
@@ -90,7 +86,8 @@ class ScreenShapesGameTest : public GameFlowTest, public ::testing::WithParamInt
 TEST_P(ScreenShapesGameTest, PressesAndSwapsReachWhatTheScreenShows) {
     // Level 1 is won by its first move; the player has coins for a part of the car.
     UseLevel(1, "wide_level.json");
-    StoreRecord(R"({"uid":"LocalUser","gid":1,"maxGid":45,"carid":1,"carstep":3,"charid":1,"coin":421,"name":"LocalUser"})");
+    StoreRecord(
+        R"({"uid":"LocalUser","gid":1,"maxGid":45,"carid":1,"carstep":3,"charid":1,"coin":421,"name":"LocalUser"})");
     auto backend = std::make_unique<WatchedBackend>();
     backend->SetScreenSize(GetParam().size);
     backend->SetSafeArea(GetParam().insets);
@@ -130,7 +127,8 @@ TEST_P(ScreenShapesGameTest, PressesAndSwapsReachWhatTheScreenShows) {
     const std::vector<nlohmann::json> turns = run.Events("turn");
     ASSERT_FALSE(turns.empty());
     EXPECT_EQ(turns.front()["moves"], 19);  // the swap was the move that won the level
-    EXPECT_NE(StoredRecord().find(R"("carstep":4)"), std::string::npos) << StoredRecord();  // Build was pressed
+    EXPECT_NE(StoredRecord().find(R"("carstep":4)"), std::string::npos)
+        << StoredRecord();  // Build was pressed
     const std::vector<std::string> scenes = run.Scenes();
     EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "Game:START"), 2) << ::testing::PrintToString(scenes);
     EXPECT_TRUE(look.lobbySeen && look.popupSeen);

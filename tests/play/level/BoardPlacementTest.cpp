@@ -49,12 +49,8 @@ struct Screen {
 // Landscape phones, the design shape, a desktop window, a tablet, and upright phones, one with a
 // notch and a home indicator.
 const Screen kScreens[] = {
-    {"Design", {1136, 640}, {}},
-    {"WidePhone", {844, 390}, {47, 47, 0, 21}},
-    {"Tablet", {1024, 768}, {}},
-    {"FullHd", {1920, 1080}, {}},
-    {"TallPhone", {390, 844}, {0, 0, 47, 34}},
-    {"UprightHd", {720, 1280}, {}},
+    {"Design", {1136, 640}, {}},  {"WidePhone", {844, 390}, {47, 47, 0, 21}}, {"Tablet", {1024, 768}, {}},
+    {"FullHd", {1920, 1080}, {}}, {"TallPhone", {390, 844}, {0, 0, 47, 34}},  {"UprightHd", {720, 1280}, {}},
 };
 
 // The world rectangle a picture or a button of this size covers on its object.
