@@ -1,10 +1,12 @@
-// Where the level's parts sit on screens of every shape, for the narrowest and the widest boards:
-// the HUD inside the safe area and clear of the board, the board as large as the rest allows and
-// centred in it, the background over the whole screen, and touches given as screen points landing
-// on the cells a player sees there. A phone turned in the middle of a level rearranges it on the
-// next frame.
+// Where the level's parts sit on screens of every shape, for boards of both parities up to the
+// widest: the HUD inside the safe area and clear of the board, the board as large as the rest
+// allows and centred in it, the background over the whole screen, touches given as screen points
+// landing on the cells a player sees there, and collected chips flying onto their goal's icon. A
+// phone turned in the middle of a level rearranges it on the next frame.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/Graphics.h"
 #include "engine/Ui.h"
 #include "framework/ScreenLayout.h"
+#include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
 #include "play/level/IngameUIManager.h"
 #include "play/level/LevelLayout.h"
@@ -152,6 +155,26 @@ TEST_P(LevelLayoutTest, TheLevelFitsTheScreenAndIsTouchedWhereItIsSeen) {
     ExpectLaidOut();
 
     SwapSeen({columns() - 2, 0}, {columns() - 1, 0});
+    // The three reds fly from the board to the red goal's icon, wherever the HUD is.
+    IngameUIManager* hud = IngameUIManager::Existing();
+    using Key = std::pair<uint32_t, uint32_t>;  // an object's slot and generation
+    const auto keyOf = [](const GameObject& object) {
+        return Key{object.id().index, object.id().generation};
+    };
+    std::set<Key> before;
+    for (const auto& child : hud->gameObject()->children()) before.insert(keyOf(*child));
+    std::map<Key, Vec3> lastSeen;
+    for (int frame = 0; frame < 180; ++frame) {
+        Step();
+        for (const auto& child : hud->gameObject()->children())
+            // What came to the HUD since, but its toasts ("no moves left, shuffling").
+            if (!before.count(keyOf(*child)) && child->name().rfind("Toast", 0) != 0)
+                lastSeen[keyOf(*child)] = child->position();
+    }
+    EXPECT_EQ(lastSeen.size(), 3u);
+    const Vec3 icon = hud->FindClearCondition(BoardIngredient::RedChip)->gameObject()->position();
+    for (const auto& [object, landed] : lastSeen) EXPECT_LT((landed - icon).Length(), 1.0f);
+
     ASSERT_TRUE(SettleBoard());
     EXPECT_EQ(level().MoveCount(), 19);
     EXPECT_EQ(level().FindClearCondition(BoardIngredient::RedChip)->conditionCount, 6);
