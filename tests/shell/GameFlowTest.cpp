@@ -92,6 +92,7 @@ TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
         bool buildShownAfter;
     };
     const Case cases[] = {
+        {89, 1, 0, 89, 1, false},     // one coin short: no build button
         {90, 1, 1, 0, 2, false},      // exactly enough for one step
         {200, 1, 1, 110, 2, true},    // enough for a second
         {900, 1, 10, 0, 11, false},   // all ten steps: the car is finished
@@ -109,7 +110,7 @@ TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
         EXPECT_EQ(lobby["carSteps"], c.carstepAfter - 1);
         EXPECT_EQ(lobby["build"]["shown"], c.buildShownAfter);
         EXPECT_EQ(StoredRecord(), Record(3, c.coinAfter, c.carstepAfter));
-        EXPECT_TRUE(run.Played("st_lobby_add_funiture"));
+        EXPECT_EQ(run.Played("st_lobby_add_funiture"), c.presses > 0);
     }
 }
 
