@@ -35,7 +35,9 @@ import { parseArgs, promisify } from 'node:util';
 
 import { Browser, findChromium } from './lib/browser.mjs';
 import { boardText, events, Failure, findMove, kSeed, lastState, play, scenes, traceTail } from './lib/game.mjs';
-import { compare, decodePng, detailShare, downscale, kMaxDifferent, kMinDetail, readPng, writePng } from './lib/pictures.mjs';
+import {
+    compare, decodePng, detailShare, downscale, kMaxDifferent, kMaxPatchDifferent, kMinDetail, readPng, writePng,
+} from './lib/pictures.mjs';
 import { startServer } from './lib/server.mjs';
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -185,20 +187,26 @@ const cases = [
             const web = decodePng(shot);
             writePng(join(ctx.outDir, `web-${tag}.png`), web);
             const desktop = readPng(await reference);
-            const { share, diff } = compare(web, desktop);
-            writePng(join(ctx.outDir, `diff-${tag}.png`), diff);
-            const where = ctx.keepOut ? ` (see ${join(ctx.outDir, `diff-${tag}.png`)})` : ' (--out DIR keeps the pictures)';
-            expect(share <= kMaxDifferent, `${(share * 100).toFixed(2)} % of the pixels differ from the desktop's ` +
-                                           `picture, more than ${kMaxDifferent * 100} %${where}`);
+            const diffFile = join(ctx.outDir, `diff-${tag}.png`);
+            const where = ctx.keepOut ? ` (the differences in red: ${diffFile})` : ' (--out DIR keeps the pictures)';
+            const expectClose = (actual, expected, scale) => {
+                const { share, patch, diff } = compare(actual, expected);
+                if (scale === 1) writePng(diffFile, diff);
+                const at = scale > 1 ? ` at CSS size` : '';
+                expect(share <= kMaxDifferent, `${(share * 100).toFixed(2)} % of the pixels differ from the desktop's ` +
+                       `picture${at}, more than ${kMaxDifferent * 100} %: is the layout off?${where}`);
+                expect(patch.share <= kMaxPatchDifferent, `${(patch.share * 100).toFixed(0)} % of the pixels of the ` +
+                       `${patch.size} px square at (${patch.x}, ${patch.y}) differ from the desktop's picture${at}, more ` +
+                       `than ${kMaxPatchDifferent * 100} %: a picture missing or wrong there?${where}`);
+            };
+            expectClose(web, desktop, 1);
             if (screen.scale > 1) {
-                const ratio = detailShare(web, desktop);
-                expect(ratio >= kMinDetail, `the page's picture has ${(ratio * 100).toFixed(0)} % of the desktop's ` +
+                const share = detailShare(web, desktop);
+                expect(share >= kMinDetail, `the page's picture has ${(share * 100).toFixed(0)} % of the desktop's ` +
                        `fine detail at ${screen.scale}× (at least ${kMinDetail * 100} %): drawn at CSS size and ` +
                        `scaled up?${where}`);
-                // The same picture seen at CSS size, as a person at arm's length sees it.
-                const small = compare(downscale(web, screen.scale), downscale(desktop, screen.scale));
-                expect(small.share <= kMaxDifferent, `at CSS size ${(small.share * 100).toFixed(2)} % of the pixels ` +
-                       `differ, more than ${kMaxDifferent * 100} %${where}`);
+                // The same moment seen at CSS size, as a person at arm's length sees it.
+                expectClose(downscale(web, screen.scale), downscale(desktop, screen.scale), screen.scale);
             }
         },
     }))),

@@ -3,21 +3,31 @@
 // The two never agree pixel for pixel: the browser and SDL_ttf rasterise text differently, and art
 // scaled by another path lands half a pixel apart at its edges. Neither says the page is wrong. A
 // board that sits elsewhere, a picture missing or stretched, or a frame drawn at CSS size and
-// blown up on a high-DPI screen are wrong, and each of those moves a large share of the pixels.
+// blown up on a high-DPI screen are wrong.
 //
-// So each picture is first blurred a little (a 3 × 3 box, which melts glyph outlines and edge
-// positions within a pixel into the same soft ramp), then pixelmatch counts the pixels whose
-// colour still differs visibly (its YIQ distance at threshold kThreshold) and that its
-// anti-aliasing detection does not explain. The page fails when more than kMaxDifferent of the
-// pixels differ. With these numbers the desktop renderer's own pictures at 1× and at 2× (scaled
-// down), whose text and art are rasterised apart, differ in under a tenth of that, while the same
-// picture shifted by 6 pixels, or with the board's area blanked, differs in several times it.
+// Both pictures are first blurred a little (a 3 × 3 box, which melts glyph outlines and edges a
+// pixel apart into the same soft ramp); then pixelmatch marks the pixels whose colour still
+// differs visibly (YIQ distance above kThreshold) and that its anti-aliasing detection does not
+// explain. The page's picture fails when
+//   - more than kMaxDifferent (0.5 %) of all its pixels differ: the layout is off, or
+//   - more than kMaxPatchDifferent (30 %) of the pixels of some square patch differ, the patch a
+//     tenth of the shorter side (a board cell or a button): one picture is missing or wrong.
+// Measured on the desktop renderer's own pictures of the lobby and level 1 at 844 × 390: its 2×
+// picture scaled down against its 1× one, whose text and art are rasterised apart as a browser's
+// are, differs in 0.2 % of the pixels and 12 % of the worst patch; the picture shifted by 2 pixels
+// in 5 % and 30-60 %; one chip of the board blanked at 1920 × 1080 in 0.3 % and 49 %.
+//
+// A high-DPI picture must also keep kMinDetail (75 %) of the desktop picture's fine detail (see
+// detail()): scaling a 1× frame up to 2× leaves 45-50 % of it when smooth and none when pixels
+// are doubled.
 import { readFileSync, writeFileSync } from 'node:fs';
 import pixelmatch from 'pixelmatch';
 import { PNG } from 'pngjs';
 
 export const kThreshold = 0.12;
 export const kMaxDifferent = 0.005;
+export const kPatch = 0.1;
+export const kMaxPatchDifferent = 0.3;
 export const kMinDetail = 0.75;
 
 export function readPng(file) {
@@ -135,15 +145,45 @@ export function detailShare(actual, reference) {
     return Math.min(a.lost / r.lost, a.inBlocks / r.inBlocks);
 }
 
-// {share, diff}: the share of pixels that differ after the blur, and a picture of where (red).
-// Pictures of different sizes are an error, not a difference.
+// {share, patch, diff}: the share of pixels that differ after the blur, the square patch (a tenth
+// of the picture's shorter side) where they are densest ({x, y, size, share}), and a picture of
+// where they are (red on a faded copy). Pictures of different sizes are an error, not a difference.
 export function compare(actual, expected) {
     if (actual.width !== expected.width || actual.height !== expected.height)
         throw new Error(`the pictures' sizes differ: ${actual.width} × ${actual.height} against ` +
                         `${expected.width} × ${expected.height}`);
     const { width, height } = actual;
+    const a = boxBlur(actual).data, b = boxBlur(expected).data;
     const diff = blank(width, height);
-    const different = pixelmatch(boxBlur(actual).data, boxBlur(expected).data, diff.data, width, height,
-                                 { threshold: kThreshold, includeAA: false, alpha: 0.3 });
-    return { share: different / (width * height), diff };
+    const different = pixelmatch(a, b, diff.data, width, height, { threshold: kThreshold, includeAA: false, alpha: 0.3 });
+    const mask = blank(width, height);
+    pixelmatch(a, b, mask.data, width, height, { threshold: kThreshold, includeAA: false, diffMask: true,
+                                               aaColor: [0, 0, 0], diffColor: [255, 0, 0] });
+    return { share: different / (width * height), patch: densestPatch(mask), diff };
+}
+
+// The square of side a tenth of the shorter side with the most red pixels of `mask`, by a table of
+// running sums (every position, not a grid, so a small wrong picture is not split between tiles).
+function densestPatch(mask) {
+    const { width, height, data } = mask;
+    const size = Math.max(8, Math.round(Math.min(width, height) * kPatch));
+    const stride = width + 1;
+    const sums = new Float64Array(stride * (height + 1));
+    for (let y = 0; y < height; ++y) {
+        let row = 0;
+        for (let x = 0; x < width; ++x) {
+            const i = (y * width + x) * 4;
+            if (data[i + 3] && data[i] === 255 && data[i + 1] === 0) ++row;
+            sums[(y + 1) * stride + x + 1] = sums[y * stride + x + 1] + row;
+        }
+    }
+    const best = { x: 0, y: 0, size, share: 0 };
+    for (let y = 0; y + size <= height; ++y) {
+        for (let x = 0; x + size <= width; ++x) {
+            const n = sums[(y + size) * stride + x + size] - sums[y * stride + x + size] -
+                      sums[(y + size) * stride + x] + sums[y * stride + x];
+            if (n > best.share * size * size) Object.assign(best, { x, y, share: n / (size * size) });
+        }
+    }
+    return best;
 }
