@@ -10,6 +10,7 @@ const kTypes = {
     '.mjs': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
     '.txt': 'text/plain; charset=utf-8',
