@@ -86,6 +86,7 @@ const flowResult = {};  // what the flow left, for the reload after it
 const cases = [
     {
         id: 'load',
+        lane: 'record',
         name: 'the page opens without a console error or a failed request and goes through the splash into the lobby',
         async run(ctx, page) {
             const { records } = await play(ctx, page, 'load', kToLobby + 'wait 1\n', { fresh: true });
@@ -97,6 +98,7 @@ const cases = [
     },
     {
         id: 'flow',
+        lane: 'record',
         name: 'a new player wins level 1 with the bot, is paid 90 coins and builds the first part of the car',
         timeoutMs: 240000,
         async run(ctx, page) {
@@ -117,6 +119,7 @@ const cases = [
     },
     {
         id: 'reload',
+        lane: 'record',
         name: 'the page opened again without fresh=1 finds the record the game left',
         // The flow's own tab, opened again on another script: what a reload by the player does.
         page: () => flowResult.page,
@@ -131,6 +134,7 @@ const cases = [
     },
     {
         id: 'touch',
+        lane: 'touch',
         name: 'a swap made with touches on two neighbouring cells spends a move and changes the board',
         async run(ctx, page) {
             await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
@@ -153,26 +157,30 @@ const cases = [
             await nextFrame();
             const steps = 4;  // a drag across the cell, as a finger makes it
             for (let i = 1; i <= steps; ++i) {
-                await touch('touchMove', { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+                const along = i / steps;
+                await touch('touchMove', { x: from.x + (to.x - from.x) * along, y: from.y + (to.y - from.y) * along });
                 await nextFrame();
             }
             await touch('touchEnd', to);
-            // The live game runs on; ask it for its state each frame until the move is spent.
+            // The live game runs on; ask it for its state every few frames until the move is spent.
+            const kFrames = 600, kEvery = 10;
             let after = null;
-            for (let frame = 0; frame < 600 && !(after && after.moves < before.moves); ++frame) {
-                await nextFrame();
+            for (let frame = 0; frame < kFrames && !(after && after.moves < before.moves); frame += kEvery) {
+                for (let i = 0; i < kEvery; ++i) await nextFrame();
                 await page.evaluate('window.match3Hook.dump()');
                 after = await lastState(page);
                 expect(after?.cells, `match3Hook.dump() wrote no state record of the level: ${JSON.stringify(after)}`);
             }
+            const at = (p) => `(${p.x.toFixed(1)}, ${p.y.toFixed(1)})`;
             expect(after.moves === before.moves - 1,
-                   `swapping (${move.a.x}, ${move.a.y}) with (${move.b.x}, ${move.b.y}) by touch at ` +
-                   `(${from.x.toFixed(1)}, ${from.y.toFixed(1)}) → (${to.x.toFixed(1)}, ${to.y.toFixed(1)}): moves ${before.moves} → ${after.moves} after 600 frames`);
+                   `swapping (${move.a.x}, ${move.a.y}) with (${move.b.x}, ${move.b.y}) by touch from ${at(from)} to ` +
+                   `${at(to)}: moves ${before.moves} → ${after.moves} after ${kFrames} frames`);
             expect(boardText(after.cells) !== boardText(before.cells), 'a move was spent but the board is as before');
         },
     },
     ...kScreens.flatMap((screen) => Object.keys(kMoments).map((moment) => ({
         id: 'pictures',
+        lane: `screen ${screen.width}x${screen.height}`,
         name: `${moment === 'lobby' ? 'the lobby' : 'level 1'} at ${screen.width} × ${screen.height}` +
               `${screen.scale > 1 ? ` (device scale ${screen.scale})` : ''} looks as the desktop draws it`,
         async run(ctx, page) {
@@ -193,11 +201,12 @@ const cases = [
                 const { share, patch, diff } = compare(actual, expected);
                 if (scale === 1) writePng(diffFile, diff);
                 const at = scale > 1 ? ` at CSS size` : '';
-                expect(share <= kMaxDifferent, `${(share * 100).toFixed(2)} % of the pixels differ from the desktop's ` +
-                       `picture${at}, more than ${kMaxDifferent * 100} %: is the layout off?${where}`);
-                expect(patch.share <= kMaxPatchDifferent, `${(patch.share * 100).toFixed(0)} % of the pixels of the ` +
-                       `${patch.size} px square at (${patch.x}, ${patch.y}) differ from the desktop's picture${at}, more ` +
-                       `than ${kMaxPatchDifferent * 100} %: a picture missing or wrong there?${where}`);
+                expect(share <= kMaxDifferent, `${(share * 100).toFixed(2)} % of the pixels differ from the ` +
+                       `desktop's picture${at}, more than ${kMaxDifferent * 100} %: is the layout off?${where}`);
+                expect(patch.share <= kMaxPatchDifferent, `${(patch.share * 100).toFixed(0)} % of the pixels of ` +
+                       `the ${patch.size} px square at (${patch.x}, ${patch.y}) differ from the desktop's ` +
+                       `picture${at}, more than ${kMaxPatchDifferent * 100} %: a picture missing or wrong ` +
+                       `there?${where}`);
             };
             expectClose(web, desktop, 1);
             if (screen.scale > 1) {
@@ -263,6 +272,30 @@ function withTimeout(promise, ms, what) {
     })]).finally(() => clearTimeout(timer));
 }
 
+// Runs `laneCases` one after another, each on a page of its own unless it names one; {passed, failed}.
+async function runLane(ctx, browser, laneCases) {
+    let passed = 0, failed = 0;
+    for (const c of laneCases) {
+        const started = Date.now();
+        let page = null;
+        try {
+            page = c.page?.() ?? await browser.newPage();
+            await withTimeout(c.run(ctx, page), c.timeoutMs ?? ctx.caseTimeoutMs + 10000, c.name);
+            ++passed;
+            console.log(`ok    ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+        } catch (error) {
+            ++failed;
+            const detail = error instanceof Failure ? error.message : error.stack ?? String(error);
+            const noticed = page && page.problems.length && !detail.includes(page.problems[0])
+                ? `\n  the page also reported:\n    ${page.problems.slice(0, 5).join('\n    ')}` : '';
+            console.log(`FAIL  ${c.name}\n  ${detail.replace(/\n/g, '\n  ')}${noticed}`);
+        } finally {
+            if (page && !c.keepPage) await page.close();
+        }
+    }
+    return { passed, failed };
+}
+
 async function main() {
     const options = readOptions();
     let chromium;
@@ -276,35 +309,31 @@ async function main() {
     mkdirSync(scriptsDir);
     const outDir = options.out ?? join(workDir, 'pictures');
     mkdirSync(outDir, { recursive: true });
-    const server = await startServer(options.site, scriptsDir);
-    const ctx = { server, scriptsDir, workDir, outDir, keepOut: Boolean(options.out), match3: options.match3,
-                  caseTimeoutMs: 90000 };
+    // The page's own frames run at the browser's frame rate whatever the machine's load, so the
+    // lanes run side by side, each in a window of its own. Each lane has a server (an origin, and
+    // so a browser storage) of its own: one lane's fresh start never clears another's player.
+    const lanes = new Map();
+    for (const c of cases.filter((c) => options.only.includes(c.id))) {
+        if (!lanes.has(c.lane)) lanes.set(c.lane, []);
+        lanes.get(c.lane).push(c);
+    }
+    const servers = [];
     let browser;
     let passed = 0, failed = 0;
     try {
+        for (let i = 0; i < lanes.size; ++i) servers.push(await startServer(options.site, scriptsDir));
         browser = await Browser.launch(chromium);
-        console.log(`webtest: ${browser.product}, site ${options.site}, ${server.origin}`);
-        for (const c of cases.filter((c) => options.only.includes(c.id))) {
-            const started = Date.now();
-            let page = null;
-            try {
-                page = c.page?.() ?? await browser.newPage();
-                await withTimeout(c.run(ctx, page), c.timeoutMs ?? ctx.caseTimeoutMs + 10000, c.name);
-                ++passed;
-                console.log(`ok    ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-            } catch (error) {
-                ++failed;
-                const detail = error instanceof Failure ? error.message : error.stack ?? String(error);
-                const noticed = page && page.problems.length && c.id !== 'load'
-                    ? `\n  the page also reported:\n    ${page.problems.slice(0, 5).join('\n    ')}` : '';
-                console.log(`FAIL  ${c.name}\n  ${detail.replace(/\n/g, '\n  ')}${noticed}`);
-            } finally {
-                if (page && !c.keepPage) await page.close();
-            }
+        console.log(`webtest: ${browser.product}, site ${options.site}, ${lanes.size} lane(s) side by side`);
+        const results = await Promise.all([...lanes.values()].map((laneCases, i) => runLane(
+            { server: servers[i], scriptsDir, workDir, outDir, keepOut: Boolean(options.out), match3: options.match3,
+              caseTimeoutMs: 90000 }, browser, laneCases)));
+        for (const r of results) {
+            passed += r.passed;
+            failed += r.failed;
         }
     } finally {
         if (browser) await browser.close();
-        await server.close();
+        for (const server of servers) await server.close();
         if (options.out) console.log(`webtest: pictures in ${outDir}`);
         rmSync(workDir, { recursive: true, force: true });
     }

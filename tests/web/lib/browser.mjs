@@ -103,8 +103,10 @@ export class Browser {
         this.listeners.get(sessionId).push(callback);
     }
 
+    // A tab in a window of its own: a tab behind another gets no animation frames, and the game
+    // runs on them.
     async newPage() {
-        const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+        const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow: true });
         const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
         const page = new Page(this, targetId, sessionId);
         await page.start();
@@ -157,7 +159,8 @@ export class Page {
             break;
         }
         case 'Log.entryAdded':
-            if (params.entry.level === 'error') this.problems.push(`log: ${params.entry.text} ${params.entry.url ?? ''}`);
+            if (params.entry.level === 'error')
+                this.problems.push(`log: ${params.entry.text} ${params.entry.url ?? ''}`);
             break;
         case 'Network.requestWillBeSent':
             this.requests.set(params.requestId, params.request.url);
@@ -193,10 +196,12 @@ export class Page {
     }
 
     // Polls `expression` until it is neither null nor undefined nor false; `what` names it in the
-    // error raised after `timeoutMs`.
-    async waitFor(expression, timeoutMs, what) {
+    // error raised after `timeoutMs`, or as soon as `giveUp()` names a reason.
+    async waitFor(expression, timeoutMs, what, giveUp = () => null) {
         const until = Date.now() + timeoutMs;
         for (;;) {
+            const reason = giveUp();
+            if (reason) throw new Error(`${what}: not to come, ${reason}`);
             const value = await this.evaluate(expression).catch(() => undefined);
             if (value !== undefined && value !== null && value !== false) return value;
             if (Date.now() > until) throw new Error(`${what}: not within ${timeoutMs / 1000} s`);

@@ -49,6 +49,7 @@ export async function lastState(page) {
 
 // The trace's records without the sounds, shortened, for a failure message.
 export function traceTail(records, count = 8) {
+    if (!records.length) return '  (nothing)';
     return records.filter((r) => r.event !== 'sound').slice(-count)
         .map((r) => '  ' + JSON.stringify(r).slice(0, 300)).join('\n');
 }
@@ -58,7 +59,8 @@ export function traceTail(records, count = 8) {
 export async function play(ctx, page, name, script, options = {}) {
     await page.goto(scriptUrl(ctx, name, script, options));
     const done = await page.waitFor("document.getElementById('trace')?.getAttribute('data-done') ?? null",
-                                    options.timeoutMs ?? ctx.caseTimeoutMs, `the script "${name}" ending (data-done)`)
+                                    options.timeoutMs ?? ctx.caseTimeoutMs, `the script "${name}" ending (data-done)`,
+                                    () => page.problems.find((p) => p.startsWith('uncaught')))
         .catch(async (error) => {
             const records = await readTrace(page).catch(() => []);
             throw new Failure(`${error.message}; the trace ends:\n${traceTail(records)}`);

@@ -105,7 +105,8 @@ function upscale2(picture) {
             for (let c = 0; c < 4; ++c) {
                 const at = (xx, yy) => data[(yy * width + xx) * 4 + c];
                 out.data[(y * out.width + x) * 4 + c] = Math.round(
-                    (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) + (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay);
+                    (at(x0, y0) * (1 - ax) + at(x1, y0) * ax) * (1 - ay) +
+                    (at(x0, y1) * (1 - ax) + at(x1, y1) * ax) * ay);
             }
         }
     }
@@ -155,7 +156,8 @@ export function compare(actual, expected) {
     const { width, height } = actual;
     const a = boxBlur(actual).data, b = boxBlur(expected).data;
     const diff = blank(width, height);
-    const different = pixelmatch(a, b, diff.data, width, height, { threshold: kThreshold, includeAA: false, alpha: 0.3 });
+    const different = pixelmatch(a, b, diff.data, width, height,
+                                 { threshold: kThreshold, includeAA: false, alpha: 0.3 });
     const mask = blank(width, height);
     pixelmatch(a, b, mask.data, width, height, { threshold: kThreshold, includeAA: false, diffMask: true,
                                                aaColor: [0, 0, 0], diffColor: [255, 0, 0] });
