@@ -137,6 +137,8 @@ const cases = [
         lane: 'touch',
         name: 'a swap made with touches on two neighbouring cells spends a move and changes the board',
         async run(ctx, page) {
+            // A phone held sideways: the hook's points are CSS pixels, the canvas has twice as many.
+            await page.setViewport(844, 390, 2);
             await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
             const { records } = await play(ctx, page, 'touch', kLevelOneReady + 'dump\n', { fresh: true, live: true });
             const before = states(records, 1).at(-1);

@@ -26,14 +26,19 @@ const kTypes = {
 
 // The file under `root` that a URL path names, or null for one that climbs out of it.
 function fileUnder(root, urlPath) {
-    const relative = normalize(decodeURIComponent(urlPath)).replace(/^[/\\]+/, '');
+    let decoded;
+    try {
+        decoded = decodeURIComponent(urlPath);
+    } catch {
+        return null;  // a malformed escape names no file
+    }
+    const relative = normalize(decoded).replace(/^[/\\]+/, '');
     if (relative.split(sep).includes('..')) return null;
     const file = join(root, relative || 'index.html');
     return file.startsWith(root) ? file : null;
 }
 
 export async function startServer(siteDir, scriptsDir) {
-    const served = [];  // every request with its status, for the tests that look for failures
     const server = createServer((req, res) => {
         const url = new URL(req.url, 'http://127.0.0.1');
         const onScripts = url.pathname.startsWith('/webtest-scripts/');
@@ -44,11 +49,9 @@ export async function startServer(siteDir, scriptsDir) {
             if (file && statSync(file).isFile()) size = statSync(file).size;
         } catch { /* a missing file answers 404 below */ }
         if (size < 0) {
-            served.push({ path: url.pathname, status: 404 });
             res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
             return;
         }
-        served.push({ path: url.pathname, status: 200 });
         res.writeHead(200, {
             'Content-Type': kTypes[extname(file).toLowerCase()] ?? 'application/octet-stream',
             'Content-Length': size,
@@ -64,7 +67,6 @@ export async function startServer(siteDir, scriptsDir) {
     const { port } = server.address();
     return {
         origin: `http://127.0.0.1:${port}`,
-        served,
         close: () => new Promise((resolve) => {
             server.closeAllConnections();
             server.close(() => resolve());
