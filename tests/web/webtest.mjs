@@ -14,6 +14,11 @@
 //            as the desktop's offscreen renderer draws the same moment (lib/pictures.mjs says how
 //            close is close enough); the high-DPI pictures are also as sharp as the desktop's
 //
+// The cases run in lanes side by side (the record's three, the touch, one per screen size), each
+// lane in a browser window of its own and on a server port, so a storage, of its own; every rule
+// of the game is timed by the page's frames, so the machine's load changes nothing but the time
+// the whole run takes (about 1.5 minutes on two cores).
+//
 // The page plays the same headless scripts as `match3 --headless --script`, given as
 // index.html?script=FILE&seed=N[&fresh=1][&live=1], writes the trace records into
 // <pre id="trace"> and sets data-done on it to the exit status after the last frame.
@@ -282,7 +287,9 @@ async function runLane(ctx, browser, laneCases) {
         let page = null;
         try {
             page = c.page?.() ?? await browser.newPage();
-            await withTimeout(c.run(ctx, page), c.timeoutMs ?? ctx.caseTimeoutMs + 10000, c.name);
+            const running = c.run(ctx, page);
+            running.catch(() => {});  // one that ends after its time is up has been reported already
+            await withTimeout(running, c.timeoutMs ?? ctx.caseTimeoutMs + 10000, c.name);
             ++passed;
             console.log(`ok    ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
         } catch (error) {
