@@ -109,13 +109,13 @@ const cases = [
         async run(ctx, page) {
             const { records } = await play(ctx, page, 'whole-game', kWholeGame, { fresh: true, timeoutMs: 230000 });
             const [start, won, built] = states(records, 3);
-            expectEqual([start.user?.gid, start.lobby.coins, start.lobby.play?.label], [1, 30, '1'],
+            expectEqual([start.user?.gid, start.lobby?.coins, start.lobby?.play?.label], [1, 30, '1'],
                         'a new player\'s level, coins and Play label');
             expect(events(records, 'popup').some((r) => r.name === 'PopupGameClear'),
                    `the bot did not clear level 1:\n${traceTail(records)}`);
-            expectEqual([won.user?.gid, won.lobby.coins, won.lobby.build?.shown], [2, 120, true],
+            expectEqual([won.user?.gid, won.lobby?.coins, won.lobby?.build?.shown], [2, 120, true],
                         'after level 1: the level, coins and whether Build shows');
-            expectEqual([built.lobby.coins, built.lobby.carSteps, built.user?.carstep], [30, 1, 2],
+            expectEqual([built.lobby?.coins, built.lobby?.carSteps, built.user?.carstep], [30, 1, 2],
                         'after Build: coins, parts of the car shown and the stored step');
             flowResult.user = built.user;
             flowResult.page = page;
@@ -133,7 +133,7 @@ const cases = [
             const { records } = await play(ctx, page, 'lobby-again', kToLobby + 'wait 1.5\ndump\n');
             const [lobby] = states(records, 1);
             expectEqual(lobby.user, flowResult.user, 'the stored record after the reload');
-            expectEqual([lobby.lobby.coins, lobby.lobby.carSteps], [30, 1],
+            expectEqual([lobby.lobby?.coins, lobby.lobby?.carSteps], [30, 1],
                         'the lobby\'s coins and parts of the car after the reload');
         },
     },
