@@ -17,6 +17,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libimgui-dev
   gcovr
+  # the Debian package and its checks (scripts/package.sh, scripts/package-check.sh)
+  desktop-file-utils appstream lintian librsvg2-bin dpkg-dev file
 )
 
 missing=()

@@ -36,6 +36,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--showcase") {
@@ -170,6 +172,7 @@ std::string CommandLineUsage() {
            "                     unless --frames says otherwise)\n"
            "  --screen WxH       headless: a screen of W × H logical pixels (default 1136x640),\n"
            "                     for pictures and scripts of another screen shape\n"
+           "  --version          the game's version\n"
            "  --help             this text\n";
 }
 

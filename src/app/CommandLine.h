@@ -13,6 +13,7 @@ namespace Quorvane::App {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;              // print the game's version and stop
     bool headless = false;             // no window: fixed time step, no real input or sound
     int frames = -1;                   // frames to run; -1: until the player quits (headless: a short run)
     bool showcase = false;             // the art review scene instead of the game

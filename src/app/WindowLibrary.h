@@ -42,9 +42,12 @@ struct WindowLibrary {
 
 // The name of the library's file and of the function it exports, which returns its WindowLibrary.
 inline constexpr const char* kWindowLibraryFile = "libquorvane_window.so";
+// Where an installed tree keeps it, from the executable's folder (games/ or bin/ beside lib/): a
+// game's private folder, away from the libraries the system's loader looks through.
+inline constexpr const char* kInstalledWindowLibraryDir = "../lib/games/quorvane-match3";
 inline constexpr const char* kWindowLibraryEntry = "QuorvaneWindowLibrary";
 
-// The library beside the executable, loaded on the first call and kept for the rest of the run;
+// The library beside the executable (or in kInstalledWindowLibraryDir), loaded on the first call and kept for the rest of the run;
 // null when it cannot be loaded (this build has none, or the file is missing or broken), with the
 // reason in `error`.
 const WindowLibrary* LoadWindowLibrary(std::string& error);

@@ -233,6 +233,10 @@ int Main(int argc, char** argv) {
         std::printf("%s", App::CommandLineUsage().c_str());
         return 0;
     }
+    if (options.version) {
+        std::printf("match3 %s\n", QUORVANE_VERSION);
+        return 0;
+    }
     if (!options.checkLevels.empty()) return App::CheckLevelFiles(options.checkLevels, std::cout);
     // Every other run reads the game's tables, art and sounds: without them it is said once, here.
     if (const std::string missing = MissingContent(); !missing.empty()) {

@@ -42,9 +42,17 @@ std::filesystem::path UserDataDir() {
 std::filesystem::path ContentDir() {
     if (!g_contentOverride.empty()) return g_contentOverride;
     if (auto env = FromEnv("QUORVANE_DATA_DIR"); !env.empty()) return env;
-    std::error_code ec;
-    if (auto beside = ExecutableDir() / "data"; std::filesystem::is_directory(beside, ec)) return beside;
+    if (auto found = ContentDirOf(ExecutableDir()); !found.empty()) return found;
     return std::filesystem::path("data");
+}
+
+std::filesystem::path ContentDirOf(const std::filesystem::path& exeDir) {
+    if (exeDir.empty()) return {};
+    for (auto dir : {exeDir / "data", exeDir.parent_path() / "share" / "quorvane-match3"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
+    return {};
 }
 
 void SetUserDataDir(const std::filesystem::path& dir) {

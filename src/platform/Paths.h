@@ -9,9 +9,13 @@ namespace Quorvane::Paths {
 // else ~/.local/share/quorvane-match3. Created on first use.
 std::filesystem::path UserDataDir();
 
-// The built-in content folder ("data/"): $QUORVANE_DATA_DIR, else the data/ folder next
-// to the running executable, else ./data.
+// The built-in content folder ("data/"): $QUORVANE_DATA_DIR, else the one an executable in
+// ExecutableDir() finds (ContentDirOf), else ./data.
 std::filesystem::path ContentDir();
+
+// The content folder of an executable in `exeDir`: data/ beside it (the build tree), else
+// ../share/quorvane-match3 (an installed tree, wherever its prefix is); empty when neither is there.
+std::filesystem::path ContentDirOf(const std::filesystem::path& exeDir);
 
 // The folder of the running executable (empty when it cannot be told).
 std::filesystem::path ExecutableDir();

@@ -28,6 +28,8 @@ TEST(CommandLine, OptionsFillTheirFieldsInAnyOrder) {
     EXPECT_EQ(plain.options->frames, -1);
     EXPECT_TRUE(plain.options->screenshot.empty());
     EXPECT_TRUE(Parse({"-h"}).options->help);
+    EXPECT_FALSE(plain.options->version);
+    EXPECT_TRUE(Parse({"--headless", "--version"}).options->version);
     const auto phone = Parse({"--screen", "390x844"});
     ASSERT_TRUE(phone.options) << phone.error;
     EXPECT_EQ(phone.options->screen, (Size2i{390, 844}));
@@ -72,6 +74,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--record"}, "--record needs"},
         {{"--edit"}, "--edit needs a level file"},
         {{"--headles"}, "unknown option \"--headles\""},
+        {{"--version", "1.0"}, "unknown option \"1.0\""},  // the game's version is told, not set
         {{"--level"}, "--level needs a level file"},
         {{"--level", ""}, "--level needs a level file"},
         {{"--seed"}, "--seed needs a number"},

@@ -209,6 +209,7 @@ TEST_F(LevelServerTest, TheCommandLineIsCheckedBeforeAnythingIsServed) {
         {{"--levels", dir}, ""},
         {{"--levels", dir, "--port", "0", "--bind", "::1", "--cert", file, "--key", file}, ""},
         {{}, "--levels DIR is required"},
+        {{"--version"}, ""},
         {{"--levels", file}, "is not a folder"},
         {{"--levels"}, "--levels needs a value"},
         {{"--levels", dir, "--port", "80x"}, "--port needs a number"},

@@ -10,7 +10,8 @@ const char* Usage() {
            "  path) with the level documents DIR/<level>.json.\n"
            "  --port N     port to listen on (default 8080; 0 takes a free one)\n"
            "  --bind ADDR  address to listen on (default 127.0.0.1)\n"
-           "  --cert FILE --key FILE  serve HTTPS with this PEM certificate and key\n";
+           "  --cert FILE --key FILE  serve HTTPS with this PEM certificate and key\n"
+           "  --version    the server's version\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -19,6 +20,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            return true;
+        }
+        if (arg == "--version") {
+            options.version = true;
             return true;
         }
         if (arg != "--levels" && arg != "--port" && arg != "--bind" && arg != "--cert" && arg != "--key") {

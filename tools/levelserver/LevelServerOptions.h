@@ -1,6 +1,7 @@
 #pragma once
 // The level server's command line:
 //   levelserver --levels DIR [--port N] [--bind ADDR] [--cert FILE --key FILE]
+//   levelserver --help | --version
 // --port 0 takes a free port (the start-up line says which). With --cert and --key (PEM files)
 // the server speaks HTTPS, without them plain HTTP.
 #include <filesystem>
@@ -16,6 +17,7 @@ struct Options {
     std::string cert;
     std::string key;
     bool help = false;
+    bool version = false;
 
     bool https() const { return !cert.empty(); }
 };

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::cout << Usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "levelserver " << QUORVANE_VERSION << "\n";
+        return 0;
+    }
     Server server(options);
     if (!server.Bind(error)) {
         std::cerr << "levelserver: " << error << "\n";
