@@ -20,4 +20,6 @@ scripts/fuzz.sh level 30
 scripts/fuzz.sh packs 10
 scripts/fuzz.sh script 10
 scripts/fuzz.sh table 10
+echo "== the Debian package: built, validated, unpacked and played =="
+scripts/package-check.sh
 echo "All tests passed."
