@@ -70,7 +70,7 @@ for wav in data/sound/bgm/*.wav; do
   if [ ! -f "$mp3" ] || [ "$wav" -nt "$mp3" ]; then lame --quiet --preset 112 "$wav" "$mp3"; fi
   seconds=$(python3 -c '
 import sys, wave
-with wave.open(sys.argv[1]) as w: print(round(w.getnframes() / w.getframerate(), 4))' "$wav")
+with wave.open(sys.argv[1]) as w: print(round(w.getnframes() / w.getframerate(), 6))' "$wav")
   ((first)) || clips+=","
   first=0
   clips+="\"sound/bgm/$name.wav\":{\"file\":\"sound/bgm/$name.mp3\",\"seconds\":$seconds}"

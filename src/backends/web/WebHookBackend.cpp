@@ -5,7 +5,7 @@
 
 namespace Quorvane {
 
-WebHookBackend::WebHookBackend() {
+WebHookBackend::WebHookBackend() : audio_(Paths::ContentDir()) {
     auto renderer = std::make_unique<WebRenderer>(Paths::ContentDir() / "art");
     renderer_ = renderer.get();
     SetRenderer(std::move(renderer));
