@@ -24,20 +24,30 @@ function createQuorvaneWeb(canvas, trace) {
   // --- the frame clock: the browser's animation frames, their times kept for measurements
   var lastFrame = null;
   var frameTimes = [];
+  // how long each of the game's frames took to compute and draw, in milliseconds
+  var workTimes = [];
+  var woke = null;
   function nextFrame(wakeUp) {
+    if (woke !== null) {
+      workTimes.push(performance.now() - woke);
+      if (workTimes.length > 4000) workTimes.splice(0, workTimes.length - 4000);
+    }
     requestAnimationFrame(function (now) {
       var seconds = lastFrame === null ? 0 : (now - lastFrame) / 1000;
       lastFrame = now;
       frameTimes.push(now);
       if (frameTimes.length > 4000) frameTimes.splice(0, frameTimes.length - 4000);
+      woke = performance.now();
       wakeUp(seconds);
     });
   }
 
   // --- drawing
   // Pictures are the game's SVG documents, rendered by the browser into offscreen canvases at
-  // the device-pixel size a draw needs (in steps of a quarter octave, so a growing picture does
-  // not render on every frame), tinted there, and kept in a bounded cache.
+  // the device-pixel size a draw needs, tinted there, and kept in a bounded cache. A picture
+  // drawn at the size it had in the frame before gets a raster of exactly that size, copied pixel
+  // for pixel (the cheap case for the browser, and the sharpest); one whose size is changing (a
+  // popup growing in) gets one in steps of a quarter octave, so it does not render on every frame.
   var kCachePixels = 16 * 1024 * 1024;
   var kMaxRaster = 4096;
   // NanumGothic's metrics (hhea ascent 920, descent 230, no line gap, 1000 units to the em), as
@@ -46,6 +56,7 @@ function createQuorvaneWeb(canvas, trace) {
   var pictures = [];
   var rasters = new Map();
   var rasterPixels = 0;
+  var rastersMade = 0;
   var fontReady = false;
   var font = new FontFace('QuorvaneText', 'url(fonts/NanumGothic.ttf)');
   font.load().then(function () {
@@ -67,8 +78,9 @@ function createQuorvaneWeb(canvas, trace) {
     return v > 0 ? (v >= 1 ? 255 : Math.round(v * 255)) : 0;
   }
 
-  function raster(picture, width, height, r, g, b) {
-    var w = bucket(width), h = bucket(height);
+  function raster(picture, width, height, r, g, b, exact) {
+    var w = exact ? Math.min(kMaxRaster, Math.max(1, Math.round(width))) : bucket(width);
+    var h = exact ? Math.min(kMaxRaster, Math.max(1, Math.round(height))) : bucket(height);
     var key = picture.id + ':' + w + 'x' + h + ':' + r + ',' + g + ',' + b;
     var found = rasters.get(key);
     if (found) {
@@ -91,6 +103,7 @@ function createQuorvaneWeb(canvas, trace) {
     }
     rasters.set(key, c);
     rasterPixels += w * h;
+    rastersMade++;
     while (rasterPixels > kCachePixels && rasters.size > 1) {
       var oldest = rasters.keys().next().value;
       var gone = rasters.get(oldest);
@@ -152,7 +165,7 @@ function createQuorvaneWeb(canvas, trace) {
   var draw = {
     register: function (name, bytes) {
       var image = new Image();
-      var picture = { id: pictures.length, name: name, image: image, loaded: false };
+      var picture = { id: pictures.length, name: name, image: image, loaded: false, sizes: new Map() };
       image.onload = function () { picture.loaded = true; };
       image.onerror = function () {
         console.warn('The picture ' + name + ' cannot be shown');
@@ -183,7 +196,8 @@ function createQuorvaneWeb(canvas, trace) {
       ctx.fillRect(0, 0, w, h);
       ctx.globalCompositeOperation = 'source-over';
       ctx.imageSmoothingEnabled = true;
-      ctx.imageSmoothingQuality = 'high';
+      // each raster is made at about the size it is drawn, so plain bilinear sampling keeps it sharp
+      ctx.imageSmoothingQuality = 'low';
     },
     end: function () {
       if (framesDrawn++ === 0) document.body.classList.add('running');
@@ -192,11 +206,19 @@ function createQuorvaneWeb(canvas, trace) {
       var picture = pictures[id];
       if (!picture || !picture.loaded || !(a > 0)) return;
       var dw = w * scaleX, dh = h * scaleY;
-      var image = raster(picture, Math.abs(dw), Math.abs(dh), channel(r), channel(g), channel(b));
+      var size = Math.round(Math.abs(dw)) + 'x' + Math.round(Math.abs(dh));
+      var seen = picture.sizes.get(size);
+      var exact = seen !== undefined && seen >= framesDrawn - 1;
+      if (picture.sizes.size > 64) picture.sizes.clear();
+      picture.sizes.set(size, framesDrawn);
+      var image = raster(picture, Math.abs(dw), Math.abs(dh), channel(r), channel(g), channel(b), exact);
       ctx.globalAlpha = Math.min(1, a);
       if (rotation === 0 && fill >= 1 && dw > 0 && dh > 0) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.drawImage(image, cx * scaleX - dw / 2, (cssHeight - cy) * scaleY - dh / 2, dw, dh);
+        if (exact)
+          ctx.drawImage(image, Math.round(cx * scaleX - dw / 2), Math.round((cssHeight - cy) * scaleY - dh / 2));
+        else
+          ctx.drawImage(image, cx * scaleX - dw / 2, (cssHeight - cy) * scaleY - dh / 2, dw, dh);
         return;
       }
       place(cx, cy, dw, dh, rotation);
@@ -290,39 +312,54 @@ function createQuorvaneWeb(canvas, trace) {
     take: function (max) { return queue.splice(0, max); },
   };
 
-  // --- sound: browsers start it only after the player's first touch or click
+  // --- sound: browsers start it only after the player's first touch or click, so the context that
+  // plays is made then; clips are decoded before that by an offline context, which needs no touch.
+  // Until then each channel keeps what it was asked to play, and the music starts on the touch.
   var audio = null;
+  var decoding = null;
   var buffers = [];
   var channels = [];
-  function context() {
-    if (!audio) {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      if (Context) audio = new Context();
+  function offlineDecoder() {
+    if (!decoding) {
+      var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (Offline) decoding = new Offline(2, 1, 48000);
     }
-    return audio;
+    return decoding;
+  }
+  function connect(ch) {
+    if (ch.gainNode || !audio) return;
+    ch.gainNode = audio.createGain();
+    ch.gainNode.gain.value = ch.gain;
+    ch.gainNode.connect(audio.destination);
   }
   function startMain(ch) {
     var want = ch.wanted, buffer = want && buffers[want.clip];
     if (!buffer || !audio) return;
+    connect(ch);
     ch.wanted = null;
     var source = audio.createBufferSource();
     source.buffer = buffer;
     source.loop = want.loop;
-    source.connect(ch.gain);
+    source.connect(ch.gainNode);
     source.start();
     ch.source = source;
   }
   var sound = {
     unlock: function () {
-      var a = context();
-      if (a && a.state !== 'running') a.resume();
+      if (!audio) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        audio = new Context();
+        channels.forEach(function (ch) { if (ch) startMain(ch); });
+      }
+      if (audio.state !== 'running') audio.resume();
     },
     load: function (path, bytes) {
       var id = buffers.length;
       buffers.push(null);
-      var a = context();
-      if (!a) return id;
-      a.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength)).then(function (decoded) {
+      var d = offlineDecoder();
+      if (!d) return id;
+      d.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength)).then(function (decoded) {
         buffers[id] = decoded;
         channels.forEach(function (ch) { if (ch && ch.wanted && ch.wanted.clip === id) startMain(ch); });
       }, function () {
@@ -331,24 +368,22 @@ function createQuorvaneWeb(canvas, trace) {
       return id;
     },
     channel: function () {
-      var a = context();
-      var ch = { gain: a ? a.createGain() : null, source: null, wanted: null };
-      if (ch.gain) ch.gain.connect(a.destination);
+      var ch = { gain: 1, gainNode: null, source: null, wanted: null };
+      connect(ch);
       channels.push(ch);
       return channels.length - 1;
     },
     destroy: function (c) {
       sound.stop(c);
       var ch = channels[c];
-      if (ch && ch.gain) ch.gain.disconnect();
+      if (ch && ch.gainNode) ch.gainNode.disconnect();
       channels[c] = null;
     },
     play: function (c, clip, loop) {
       var ch = channels[c];
       if (!ch) return;
       sound.stop(c);
-      // started now, or as soon as the clip is decoded; a context still locked plays it when the
-      // player's first touch unlocks it
+      // started now, or as soon as the clip is decoded and the sound unlocked
       ch.wanted = { clip: clip, loop: loop };
       startMain(ch);
     },
@@ -364,18 +399,21 @@ function createQuorvaneWeb(canvas, trace) {
     },
     gain: function (c, gain) {
       var ch = channels[c];
-      if (ch && ch.gain) ch.gain.gain.value = gain;
+      if (!ch) return;
+      ch.gain = gain;
+      if (ch.gainNode) ch.gainNode.gain.value = gain;
     },
     oneShot: function (c, clip, scale) {
       var ch = channels[c];
       // one-shots asked for before the sound is unlocked are dropped, not played all at once later
-      if (!ch || !ch.gain || !audio || audio.state !== 'running' || !buffers[clip]) return;
+      if (!ch || !audio || audio.state !== 'running' || !buffers[clip]) return;
+      connect(ch);
       var source = audio.createBufferSource();
       source.buffer = buffers[clip];
       var level = audio.createGain();
       level.gain.value = scale;
       source.connect(level);
-      level.connect(ch.gain);
+      level.connect(ch.gainNode);
       source.onended = function () { level.disconnect(); };
       source.start();
     },
@@ -457,6 +495,8 @@ function createQuorvaneWeb(canvas, trace) {
   return {
     nextFrame: nextFrame,
     frameTimes: frameTimes,
+    workTimes: workTimes,
+    rasterCount: function () { return { made: rastersMade, cached: rasters.size, pixels: rasterPixels }; },
     screen: screen,
     draw: draw,
     input: input,
