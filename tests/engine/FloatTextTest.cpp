@@ -42,10 +42,11 @@ TEST(FloatText, PortableParseStopsAndRefusesWhereFromCharsDoes) {
         const auto got = FloatText::PortableParse(text, actual);
         EXPECT_EQ(got.ptr - text.data(), want.ptr - text.data()) << '"' << text << '"';
         EXPECT_EQ(got.ec, want.ec) << '"' << text << '"';
-        if (std::isnan(expected))
+        if (std::isnan(expected)) {
             EXPECT_TRUE(std::isnan(actual)) << text;
-        else
+        } else {
             EXPECT_EQ(actual, expected) << '"' << text << '"';
+        }
     }
 }
 

@@ -2,8 +2,7 @@
 // The player's record and settings in the browser's localStorage, under the game's own key
 // prefix (DeleteAll clears only the game's keys). localStorage is synchronous: every write is
 // stored before it returns, as the desktop's SQLite store commits each one. A value keeps its
-// type in its stored text ("i:12", "f:0.5", "s:text"; bytes that are not UTF-8 as "x:" and hex),
-// so a value reads back exactly as written; stored text of any other form reads as absent.
+// type in its stored text (StoredValueText), so it reads back exactly as written.
 #include <functional>
 #include <string>
 
@@ -19,10 +18,6 @@ public:
 
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
-
-    // The stored text of a value, and back; nothing for text this store did not write.
-    static std::string Encode(const StoredValue& value);
-    static std::optional<StoredValue> Decode(std::string_view text);
 
 protected:
     std::optional<StoredValue> Read(std::string_view key) override;

@@ -6,22 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/web/WavLength.h"
 #include "backends/web/WebPage.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace Quorvane {
 namespace {
-
-uint32_t Little32(std::string_view bytes, std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-uint16_t Little16(std::string_view bytes, std::size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
 
 struct WebClip {
     int id = -1;
@@ -81,25 +72,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }
 
 }  // namespace
-
-std::optional<float> WavSeconds(std::string_view bytes) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return std::nullopt;
-    uint32_t bytesPerSecond = 0;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string_view id = bytes.substr(at, 4);
-        const uint32_t size = Little32(bytes, at + 4);
-        if (id == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size()) {
-            bytesPerSecond = Little32(bytes, at + 8 + 8);
-            if (Little16(bytes, at + 8) != 1) return std::nullopt;  // PCM only
-        } else if (id == "data") {
-            if (bytesPerSecond == 0) return std::nullopt;
-            const std::size_t available = std::min<std::size_t>(size, bytes.size() - (at + 8));
-            return static_cast<float>(static_cast<double>(available) / bytesPerSecond);
-        }
-        at += 8 + size + (size & 1);
-    }
-    return std::nullopt;
-}
 
 WebAudioDevice::WebAudioDevice(const std::filesystem::path& contentFolder) : contentFolder_(contentFolder) {
     const std::filesystem::path list = contentFolder / "sound" / "web-clips.json";

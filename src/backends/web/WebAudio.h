@@ -31,7 +31,4 @@ private:
     std::map<std::filesystem::path, Replacement> replacements_;  // by the WAV's path
 };
 
-// The length in seconds of a PCM WAV file's sound, or nothing when it is not one.
-std::optional<float> WavSeconds(std::string_view bytes);
-
 }  // namespace Quorvane

@@ -41,8 +41,4 @@ private:
     Size2i screen_{1136, 640};
 };
 
-// The size an SVG document gives itself: its width and height in pixels, else its view box.
-// Nothing when it names neither.
-std::optional<Vec2> SvgIntrinsicSize(std::string_view document);
-
 }  // namespace Quorvane
