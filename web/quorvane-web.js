@@ -281,7 +281,8 @@ function createQuorvaneWeb(canvas, trace) {
     queue.push([kind, e.clientX - rect.left, rect.height - (e.clientY - rect.top), e.pointerType === 'mouse' ? 0 : 1]);
   }
   canvas.addEventListener('pointerdown', function (e) {
-    sound.unlock();
+    // a mouse press lets the page start sound; a finger does so only as it lifts (touchend)
+    if (e.pointerType === 'mouse') sound.unlock();
     if (e.pointerType === 'mouse' && e.button !== 0) return;
     if (active !== null) return;
     active = e.pointerId;
@@ -418,7 +419,7 @@ function createQuorvaneWeb(canvas, trace) {
       source.start();
     },
   };
-  ['touchend', 'keydown', 'click'].forEach(function (type) {
+  ['touchend', 'pointerup', 'keydown', 'click'].forEach(function (type) {
     window.addEventListener(type, sound.unlock, { passive: true });
   });
 
