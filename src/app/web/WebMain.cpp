@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -105,6 +106,10 @@ void RunHook() {
         seed = SeedParam(*text);
         if (!seed) return Finish(2, "seed: \"" + *text + "\" is not a whole number of 0 or more");
     }
+    // the page fetched the script before the game started; what went wrong is on the console
+    std::error_code ec;
+    if (!std::filesystem::exists(kHookScript, ec))
+        return Finish(2, "cannot fetch the script " + WebViewport::Param("script").value_or(std::string()));
     App::ScriptRead read = App::ReadScript(kHookScript, std::cin);
     if (!read.script) return Finish(2, read.refusal);
     const App::Script& script = *read.script;
