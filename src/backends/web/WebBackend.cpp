@@ -18,7 +18,13 @@ void WebBackend::UpdateScreen() {
 }
 
 double WebBackend::WaitNextFrame(int targetFrameRate) {
-    const double seconds = qv_wait_frame();
+    // A display faster than the game's frame rate (120 Hz) skips animation frames until the
+    // game's period has about passed, as the desktop sleeps to its target.
+    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0;
+    double seconds = 0;
+    do {
+        seconds += qv_wait_frame();
+    } while (!firstFrame_ && seconds < period - kFrameRateSlack);
     UpdateScreen();
     if (firstFrame_) {
         firstFrame_ = false;

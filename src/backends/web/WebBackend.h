@@ -15,6 +15,9 @@ namespace Quorvane {
 
 // A frame never counts as longer than this: a tab that was hidden resumes where it was.
 inline constexpr double kMaxWebFrameSeconds = 0.1;
+// How much short of the game's frame period an animation frame may come and still be the game's
+// next frame: the browser's frames jitter by a millisecond or two around the display's period.
+inline constexpr double kFrameRateSlack = 0.004;
 
 class WebBackend : public Backend {
 public:
