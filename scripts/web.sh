@@ -55,13 +55,15 @@ fi
 # the WAV music alone is 8 MB), listed in sound/web-clips.json with its length; the rest as it is
 DATA=$OUT/data
 mkdir -p "$DATA" "$OUT/mp3"
-rsync_like() {  # the data folder copied, the music left out
+stage_data() {  # the data folder copied, less the WAV music; what it no longer has is dropped
   (cd data && find . -type d) | while read -r d; do mkdir -p "$DATA/$d"; done
   (cd data && find . -type f ! -path './sound/bgm/*.wav') | while read -r f; do
     if [ ! -f "$DATA/$f" ] || [ "data/$f" -nt "$DATA/$f" ]; then cp "data/$f" "$DATA/$f"; fi
   done
+  (cd "$DATA" && find . -type f ! -name .staged ! -name web-clips.json ! -path './sound/bgm/*.mp3') |
+    while read -r f; do [ -f "data/$f" ] || { rm "$DATA/$f"; touch "$DATA/.staged"; }; done
 }
-rsync_like
+stage_data
 clips="{"
 first=1
 for wav in data/sound/bgm/*.wav; do

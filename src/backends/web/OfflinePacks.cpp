@@ -55,7 +55,14 @@ std::optional<PackCipher::Key> PackCipher::KeyFromText(std::string_view text, st
             return std::nullopt;
         }
         uint32_t cp = length == 1 ? b : b & (0x7f >> length);
-        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3f);
+        for (int k = 1; k < length; ++k) {
+            const auto c = static_cast<uint8_t>(text[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xc0) != 0x80) {
+                error = "the key text is not UTF-8";
+                return std::nullopt;
+            }
+            cp = (cp << 6) | (c & 0x3f);
+        }
         if (cp >= 0x10000) {
             units += static_cast<char16_t>(0xd800 + ((cp - 0x10000) >> 10));
             units += static_cast<char16_t>(0xdc00 + ((cp - 0x10000) & 0x3ff));
