@@ -166,6 +166,34 @@ headless docs/screenshots/belt_under_grass.png --level "$work/belt-under-grass.j
 stable
 EOF
 
+# ---- other screen shapes ---------------------------------------------------------------------
+echo "== other screen shapes"
+mkdir -p docs/screenshots/layout
+# The lobby at level 6 with half the car built, level 29 (7 columns, past the tutorials) and level
+# 22 (12 columns) ready to play, and level 1's clear popup.
+lobby6="seed 1
+$(player 6 421 5)
+scene Lobby
+wait 2"
+level22="seed 1
+$(player 22 30 1)
+scene Lobby
+press btnPlay
+scene Game
+stable"
+level29="seed 1
+$(player 29 120 1)
+scene Lobby
+press btnPlay
+scene Game
+stable"
+headless docs/screenshots/layout/lobby_390x844.png --screen 390x844 <<<"$lobby6"
+headless docs/screenshots/layout/level12_390x844.png --screen 390x844 <<<"$level22"
+headless docs/screenshots/layout/clear_390x844.png --screen 390x844 <<<"$level1_cleared"
+headless docs/screenshots/layout/level7_844x390.png --screen 844x390 <<<"$level29"
+headless docs/screenshots/layout/level12_1920x1080.png --screen 1920x1080 <<<"$level22"
+headless docs/screenshots/layout/lobby_1920x1080.png --screen 1920x1080 <<<"$lobby6"
+
 # Level 1's tutorial page, its first phase up once the start slide has gone.
 headless docs/popups/tutorial_page.png --level data/LevelJson/1.json --seed 1 <<'EOF'
 frames 300

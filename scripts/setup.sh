@@ -12,6 +12,8 @@ PACKAGES=(
   libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth
+  # a window manager (and its font) for the fullscreen check of scripts/window-check.sh
+  evilwm xfonts-base
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libimgui-dev
   gcovr

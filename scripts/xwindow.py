@@ -5,7 +5,9 @@ so they reach the game as a player's mouse does, and a capture of the screen as 
     xwindow.py window                 x y width height of the largest mapped top-level window
     xwindow.py click X Y [HOLD_S]     left button down and up at X, Y (screen pixels)
     xwindow.py drag X1 Y1 X2 Y2       down at the first point, moved in steps, up at the second
+    xwindow.py key NAME[+NAME...]     keys down in order and up in reverse (X key names: F11, Alt_L+Return)
     xwindow.py shot FILE.png          the whole screen
+    xwindow.py resize WIDTH HEIGHT    asks that window to take this size, as dragging its corner does
     xwindow.py close                  asks that window to close, as its close button does
 
 DISPLAY names the display. Only libX11 and libXtst are needed (no xdotool, no ImageMagick).
@@ -28,6 +30,11 @@ x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
 
 class XWindowAttributes(ctypes.Structure):
@@ -65,23 +72,39 @@ if not display:
 root = x11.XDefaultRootWindow(display)
 
 
-def shown_window():
-    parent, rootOut, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint()
+def viewable_children(parent):
+    rootOut, parentOut, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint()
     children = ctypes.POINTER(ctypes.c_ulong)()
-    x11.XQueryTree(display, root, ctypes.byref(rootOut), ctypes.byref(parent), ctypes.byref(children),
+    x11.XQueryTree(display, parent, ctypes.byref(rootOut), ctypes.byref(parentOut), ctypes.byref(children),
                    ctypes.byref(count))
-    best = None
     for i in range(count.value):
         attributes = XWindowAttributes()
         x11.XGetWindowAttributes(display, children[i], ctypes.byref(attributes))
-        if attributes.map_state != 2:  # IsViewable
-            continue
+        if attributes.map_state == 2:  # IsViewable
+            yield attributes, children[i]
+
+
+def largest(windows):
+    best = None
+    for attributes, window in windows:
         area = attributes.width * attributes.height
         if not best or area > best[4]:
-            best = (attributes.x, attributes.y, attributes.width, attributes.height, area, children[i])
+            best = (attributes.x, attributes.y, attributes.width, attributes.height, area, window)
+    return best
+
+
+def shown_window():
+    best = largest(viewable_children(root))
     if not best:
         sys.exit("xwindow.py: no window is shown")
-    return best
+    # Under a window manager the top-level window is its frame: the game's window is inside.
+    x, y = best[0], best[1]
+    while True:
+        inner = largest(viewable_children(best[5]))
+        if not inner:
+            return best
+        x, y = x + inner[0], y + inner[1]
+        best = (x, y) + inner[2:]
 
 
 def window():
@@ -110,6 +133,14 @@ def close():
     event.format = 32
     event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
     x11.XSendEvent(display, target, 0, 0, ctypes.byref(event))
+    x11.XSync(display, 0)
+
+
+x11.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+
+
+def resize(width, height):
+    x11.XResizeWindow(display, shown_window()[5], int(width), int(height))
     x11.XSync(display, 0)
 
 
@@ -142,6 +173,22 @@ def drag(x1, y1, x2, y2):
         time.sleep(0.05)
     time.sleep(0.1)
     button(False)
+    x11.XSync(display, 0)
+
+
+def key(names):
+    codes = []
+    for name in names.split("+"):
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+        if not code:
+            sys.exit(f"xwindow.py: no key named {name} on this display")
+        codes.append(code)
+    for code in codes:
+        xtst.XTestFakeKeyEvent(display, code, 1, 0)
+        x11.XFlush(display)
+        time.sleep(0.05)
+    for code in reversed(codes):
+        xtst.XTestFakeKeyEvent(display, code, 0, 0)
     x11.XSync(display, 0)
 
 
@@ -178,6 +225,10 @@ elif command == "click" and len(args) in (2, 3):
     click(*args)
 elif command == "drag" and len(args) == 4:
     drag(*args)
+elif command == "key" and len(args) == 1:
+    key(args[0])
+elif command == "resize" and len(args) == 2:
+    resize(*args)
 elif command == "close":
     close()
 elif command == "shot" and len(args) == 1:

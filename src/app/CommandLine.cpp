@@ -128,6 +128,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             return fail("unknown option \"" + std::string(arg) + "\"");
         }
     }
+    // Options that ask for two different runs at once are refused rather than half ignored.
+    if (!options.level.empty() && options.showcase) return fail("--level and --showcase are two different runs");
+    if (!options.level.empty() && !options.edit.empty())
+        return fail("--level and --edit are two different runs (--edit FILE opens the level itself)");
+    if (options.jobs != 1 && options.runs == 0 && options.report.empty())
+        return fail("--jobs needs --runs or --report (the games it spreads over its workers)");
     return {options, {}};
 }
 

@@ -1,6 +1,7 @@
 #include "app/DevelopmentRun.h"
 
 #include "content/GameConfig.h"
+#include "framework/Debug.h"
 #include "framework/DebugGUI.h"
 #include "framework/DebugGUISetting.h"
 #include "platform/Device.h"
@@ -13,6 +14,8 @@ void MarkDevelopmentRun(const CommandLine& options) {
 
 void InstallDevelopmentTools(const CommandLine& options) {
     if (!options.dev) return;
+    // The run's log file begins with its first line: a development run always has one to read.
+    Debug::Log("development run, version " + std::string(GameConfig::DEV_VERSION));
     DebugGUISetting::versionText = GameConfig::DEV_VERSION;
     DebugGUI::Install();
 }

@@ -11,6 +11,7 @@
 #include "engine/Graphics.h"
 #include "engine/Scene.h"
 #include "framework/DynamicScreen.h"
+#include "framework/ScreenLayout.h"
 #include "platform/Paths.h"
 
 namespace Quorvane::App {
@@ -80,6 +81,10 @@ void MakeSlot(GameObject* grid, const std::string& picture, Vec2 center, Vec2 sl
 void BuildShowcase(Scene&) {
     MakeCamera();
     GameObject* root = GameObject::Create("Showcase");
+    // The sheet is laid out sideways; a window held upright shows all of it, smaller.
+    auto* fit = root->AddComponent<ScreenAnchor>();
+    fit->fitSize = {kWidth, kHeight};
+    fit->Place({0.5f, 0.5f}, {0, 0});
     MakeText(root, "title", kShowcaseTitle, {0, kHeight * 0.5f - kTitleHeight * 0.5f}, 28, Color::White());
 
     const std::vector<std::string> names = ShowcasePictureNames();

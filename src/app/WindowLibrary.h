@@ -20,8 +20,9 @@ namespace Quorvane::App {
 struct CommandLine;
 
 struct WindowLibrary {
-    // The game's window; null when it cannot be opened (the reason is logged).
-    std::unique_ptr<Backend> (*createWindow)();
+    // The game's window; null when it cannot be opened (the reason is logged). A remembered
+    // window opens at the size and fullscreen state the player last closed it in.
+    std::unique_ptr<Backend> (*createWindow)(bool remembered);
     // Asks the window to write its next frame to `file` as PNG, and whether it has.
     void (*requestScreenshot)(Backend& window, const std::filesystem::path& file);
     bool (*screenshotWritten)(const Backend& window);

@@ -1,9 +1,11 @@
 // match3: the game in a window, or headless for tests, bots and replays.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -26,6 +28,7 @@
 #include "engine/Time.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/LocalizationManager.h"
+#include "platform/DataHomeLock.h"
 #include "platform/Paths.h"
 #include "shell/GameShell.h"
 #include "shell/LevelServerSource.h"
@@ -51,6 +54,12 @@ EngineSettings SettingsFor(const App::CommandLine& options) {
     return settings;
 }
 
+// A player's window game deals new boards on every launch; --seed (or a replay) fixes them.
+uint64_t SeedFromSystem() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
 // What the run shows before its first frame; the level session, when the run plays a level.
 std::unique_ptr<App::LevelSession> BuildFirstScene(const App::CommandLine& options, const RunContent& content,
                                                    bool quitWhenLeft) {
@@ -68,6 +77,16 @@ std::unique_ptr<App::LevelSession> BuildFirstScene(const App::CommandLine& optio
 void ReportLevel(const App::LevelSession& session) {
     std::printf("level %s at frame %lld\n", session.StageText().c_str(),
                 static_cast<long long>(Time::frameCount()));
+}
+
+// Why the game's content folder cannot serve this run (empty: it can).
+std::string MissingContent() {
+    const std::filesystem::path folder = Paths::ContentDir();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder / "jsontable", ec) && std::filesystem::is_directory(folder / "art", ec))
+        return {};
+    return "the game's content is missing: " + folder.string() +
+           " has no jsontable and art folders (QUORVANE_DATA_DIR names the data folder)";
 }
 
 // The window library, for what needs it; null when it cannot be had (the reason is printed).
@@ -137,21 +156,33 @@ int RunHeadless(const App::CommandLine& options, const RunContent& content) {
 int RunWindow(const App::CommandLine& options, const RunContent& content) {
     // Without a level or the showcase, the window plays the whole game.
     const bool wholeGame = !content.level && !options.showcase;
+    std::unique_ptr<DataHomeLock> lock;
+    if (wholeGame) {
+        std::string error;
+        lock = DataHomeLock::Take(Paths::UserDataDir(), error);
+        if (!lock) {
+            std::fprintf(stderr, "match3: %s\n", error.c_str());
+            return 1;
+        }
+    }
     // What the store holds before anything of the game reads or writes it.
     std::optional<App::RecordedStart> start;
     if (!options.record.empty() && wholeGame) start = App::ReadRecordedStart(LanguageOverride(options));
     const App::WindowLibrary* library = WindowLibraryFor("a window (without --headless)");
     if (!library) return 1;
-    std::unique_ptr<Backend> window = library->createWindow();
+    // The player's own window keeps its size from run to run; the showcase is a tool's.
+    std::unique_ptr<Backend> window = library->createWindow(!options.showcase);
     if (!window) return 1;  // the reason is logged
     Backend* backend = window.get();
     // A recorded game runs on the headless step so that its script replays frame for frame.
     std::unique_ptr<Backend> driver = std::move(window);
     if (!options.record.empty()) driver = std::make_unique<App::FixedStepBackend>(std::move(driver));
-    Engine::Start(std::move(driver), SettingsFor(options));
+    EngineSettings settings;
+    settings.seed = options.seed ? *options.seed : SeedFromSystem();
+    Engine::Start(std::move(driver), settings);
     std::unique_ptr<App::PlayRecorder> recorder;
     if (!options.record.empty()) {
-        recorder = std::make_unique<App::PlayRecorder>(options.seed.value_or(App::kDefaultSeed),
+        recorder = std::make_unique<App::PlayRecorder>(settings.seed,
                                                        wholeGame ? std::string() : options.level.string());
         if (start) recorder->StartsFrom(*start);
         recorder->Begin();
@@ -203,6 +234,11 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (!options.checkLevels.empty()) return App::CheckLevelFiles(options.checkLevels, std::cout);
+    // Every other run reads the game's tables, art and sounds: without them it is said once, here.
+    if (const std::string missing = MissingContent(); !missing.empty()) {
+        std::fprintf(stderr, "match3: %s\n", missing.c_str());
+        return 2;
+    }
     if (!options.edit.empty()) {
         const App::WindowLibrary* library = WindowLibraryFor("--edit");
         return library ? library->runEditor(options) : 1;

@@ -214,12 +214,14 @@ void BoardHandler::CreateBoard(std::string_view data) {
     // Everything that maps between the screen and cells goes through the root's transform, so the
     // shift for this board's width is the only place its placement is decided.
     root->SetLocalPosition(root->localPosition() + Vec3{Board::CentringShiftX(layout.columns), 0, 0});
+    columns = layout.columns;
 }
 
 void BoardHandler::RemoveBoard() {
     if (SpawnStringIngameEffect::IsEnablePool()) SpawnStringIngameEffect::DespawnAll();
     if (GameObject* root = boardObj.Get()) GameObject::DestroyImmediate(root);
     boardObj.Reset();
+    columns = 0;
     board.RemoveAllDatas();
     specialChipsLeft_.clear();
 }

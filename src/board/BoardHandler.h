@@ -40,6 +40,8 @@ public:
     Handle<GameObject> boardObj;      // the board root, made by CreateBoard
     // The object the board root is made under: the level's root object. Unset, the handler's own.
     Handle<GameObject> levelRoot;
+    // The columns of the board CreateBoard built (0 before), centred on the level root.
+    int32_t columns = 0;
 
     // --- grid
     // Null outside the 12 x 9 grid and at holes.

@@ -8,6 +8,7 @@
 #include "framework/AnimationPlayer.h"
 #include "framework/FontManager.h"
 #include "framework/LocalizationManager.h"
+#include "framework/Debug.h"
 #include "framework/TableManager.h"
 
 namespace Quorvane {
@@ -41,9 +42,17 @@ void QuorvaneDK::SetCDNServer() {
     Handle<QuorvaneDK> self(this);
     AssetBundleManager::Instance()->UpdateContent([self](bool) {
         if (!self.Get()) return;
-        TableManager::Instance()->LoadAllData([self] {
+        auto loaded = [self] {
             if (QuorvaneDK* dk = self.Get()) dk->OnLoadTable();
-        });
+        };
+        TableManager* tables = TableManager::Instance();
+        if (tables->LoadAllData(loaded) || tables->isLoadComplete()) return;
+        // Downloaded tables that parse but that the table reader refuses (a duplicate id, a wrong
+        // type) would leave the game without tables: the built-in ones, which always read, are
+        // used instead, all three together.
+        Debug::LogError("The downloaded data tables could not be read; the built-in tables are used");
+        TableManager::SetTextAssetSource({});
+        tables->LoadAllData(loaded);
     });
 }
 

@@ -4,7 +4,11 @@
 // Code reaches the current instance through Engine's static calls (Engine::random(),
 // Time::deltaTime(), SceneManager::..., which forward to it), so two engines can live side by
 // side in one process: make one current, run its frame, make the other current. Each thread
-// has a current engine of its own; an engine is used by one thread at a time.
+// has a current engine of its own; an engine is used by one thread at a time. A few services
+// above the engine are still one per process, not per engine: the main-thread queue, the wait
+// cache, the move search's scratch lists, localisation's list of live texts and the font source.
+// So games on two threads at once would share them: run one game per process at a time (bot
+// campaigns use worker processes), and take turns on one thread where engines live side by side.
 //
 // Frame order (RunFrame), the one place it is written down:
 //   1. time       — real seconds from the backend; game time = real time × time scale

@@ -200,13 +200,25 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenDatabase(const std::str
         return OpenResult{holdsSomething && !notTheFile ? OpenResult::kDamaged : OpenResult::kUnavailable,
                           std::move(problem), MeansLocked(rc)};
     };
-    auto queryInt = [&](const char* sql, int& out) {
+    // What the file says of itself: how many schema objects it holds, whose it is and its version.
+    // One statement is one read transaction, so a second copy of the game creating the file at this
+    // moment is seen wholly before or wholly after, never half-way (an id of 0 with the version
+    // already set, which would read as somebody else's file and be moved aside).
+    struct Header {
+        int objects = 0, applicationId = 0, version = 0;
+    };
+    auto readHeader = [&](Header& out) {
         sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        int rc = sqlite3_prepare_v2(m_db,
+                                    "SELECT (SELECT count(*) FROM sqlite_schema),"
+                                    " (SELECT application_id FROM pragma_application_id),"
+                                    " (SELECT user_version FROM pragma_user_version)",
+                                    -1, &statement, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(statement);
             if (rc == SQLITE_ROW) {
-                out = sqlite3_column_int(statement, 0);
+                out = {sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1),
+                       sqlite3_column_int(statement, 2)};
                 rc = SQLITE_OK;
             }
         }
@@ -231,24 +243,19 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenDatabase(const std::str
     if (rc != SQLITE_ROW) return fail(rc, {});
     if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
 
-    int objects = 0, applicationId = 0, version = 0;
-    if ((rc = queryInt("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK ||
-        (rc = queryInt("PRAGMA application_id", applicationId)) != SQLITE_OK ||
-        (rc = queryInt("PRAGMA user_version", version)) != SQLITE_OK) {
-        return fail(rc, {});
-    }
-    if (objects == 0 && applicationId == 0 && version == 0) {
+    Header header;
+    if ((rc = readHeader(header)) != SQLITE_OK) return fail(rc, {});
+    if (header.objects == 0 && header.applicationId == 0 && header.version == 0) {
         // A new file. IF NOT EXISTS because a second copy of the game may be creating it too.
         if ((rc = sqlite3_exec(m_db, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK ||
-            (rc = queryInt("PRAGMA application_id", applicationId)) != SQLITE_OK ||
-            (rc = queryInt("PRAGMA user_version", version)) != SQLITE_OK) {
+            (rc = readHeader(header)) != SQLITE_OK) {
             return fail(rc, {});
         }
     }
-    if (applicationId != kApplicationId || version != kSchemaVersion) {
+    if (header.applicationId != kApplicationId || header.version != kSchemaVersion) {
         return fail(SQLITE_CORRUPT, "not a settings store of this game (application id " +
-                                        std::to_string(applicationId) + ", schema version " +
-                                        std::to_string(version) + ")");
+                                        std::to_string(header.applicationId) + ", schema version " +
+                                        std::to_string(header.version) + ")");
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {

@@ -18,9 +18,12 @@ Routine EnableNextFrame(Handle<Camera> camera) {
 float DynamicScreen::OrthographicSizeFor(Size2i screen) const {
     if (screen.width <= 0 || screen.height <= 0) return 0;
     const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
-    if (width / height < DESIGN_WIDTH / DESIGN_HEIGHT)
-        return resizeValue * (DESIGN_WIDTH / width) * (height / DESIGN_HEIGHT) * (DESIGN_HEIGHT / 2);
-    return resizeValue * ((DESIGN_HEIGHT / 2) / PIXELS_TO_UNITS);
+    const bool upright = screen.height > screen.width;
+    const float designWidth = upright ? DESIGN_HEIGHT : DESIGN_WIDTH;
+    const float designHeight = upright ? DESIGN_WIDTH : DESIGN_HEIGHT;
+    if (width / height < designWidth / designHeight)
+        return resizeValue * (designWidth / width) * (height / designHeight) * (designHeight / 2);
+    return resizeValue * ((designHeight / 2) / PIXELS_TO_UNITS);
 }
 
 void DynamicScreen::Refit() {
@@ -41,7 +44,7 @@ void DynamicScreen::Awake() {
     if (refreshEnabled) StartRoutine(EnableNextFrame(camera));
 }
 
-void DynamicScreen::LateUpdate() {
+void DynamicScreen::Update() {
     if (!followResize) return;
     const Size2i screen = Engine::screenSize();
     if (screen.width != fittedFor_.width || screen.height != fittedFor_.height) Refit();

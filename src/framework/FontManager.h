@@ -4,9 +4,11 @@
 // and sets it on every localised text that exists then. Texts created later keep the font of
 // their template.
 //
-// Which fonts are installed is the backend's knowledge: it hands over the list through
-// SetInstalledFontSource (the SDL backend asks fontconfig). Without a source the list is empty
-// and no font is chosen, which the headless backend does not mind.
+// Which fonts are installed is the backend's knowledge, handed over through
+// SetInstalledFontSource. No backend hands one over today: the list is empty, no font is chosen,
+// and every text is drawn in the renderer's own choice (the SDL backend asks fontconfig for a
+// font with Hangul), which a font picked here by family name ("Arial", or the first installed,
+// often without Hangul) would only make worse for Korean texts.
 //
 // Main thread only.
 #include <functional>

@@ -32,6 +32,7 @@
 #include "framework/AbstractPopup.h"
 #include "framework/Debug.h"
 #include "framework/PopupTemplates.h"
+#include "framework/ScreenLayout.h"
 #include "framework/Singleton.h"
 #include "framework/TypeName.h"
 
@@ -217,6 +218,13 @@ B* PopupSingletonForSceneObject<T, B>::CreatePopup(const std::string& strKey_) {
     static_cast<AbstractPopup*>(popup)->_owner = Handle<Component>(this);
     clone->SetLocalPosition({position.x, position.y, 0});
     clone->SetLocalScale({1, 1, 1});
+    // A screen narrower (or lower) than the popup shows it smaller, never larger than designed.
+    const Vec2 content = PopupTemplates::ContentSize(*clone);
+    if (content.x > 0 && content.y > 0) {
+        auto* fit = clone->AddComponent<ScreenAnchor>();
+        fit->fitSize = content + Vec2{2 * PopupTemplates::SCREEN_MARGIN, 2 * PopupTemplates::SCREEN_MARGIN};
+        fit->Place({0.5f, 0.5f}, position.xy());
+    }
     for (auto& entry : dicPopups)
         if (entry.first == strKey_) {  // a popup destroyed behind the manager's back
             entry.second = popup;

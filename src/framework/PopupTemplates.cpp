@@ -1,5 +1,7 @@
 #include "framework/PopupTemplates.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Templates.h"
@@ -118,6 +120,18 @@ Image* AddPicture(GameObject& parent, const std::string& name, const std::string
     image->size = {width, height};
     image->SetSortingLayer(SORTING_LAYER);
     return image;
+}
+
+Vec2 ContentSize(const GameObject& root) {
+    Vec2 largest;
+    for (const auto& child : root.children()) {
+        if (child->name() == "Dim") continue;
+        if (const Image* image = child->GetComponent<Image>()) {
+            largest.x = std::max(largest.x, image->size.x);
+            largest.y = std::max(largest.y, image->size.y);
+        }
+    }
+    return largest;
 }
 
 LocalizationText* AddText(GameObject& parent, const std::string& name, const std::string& text,

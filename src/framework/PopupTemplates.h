@@ -10,6 +10,8 @@
 //     the buttons or the board beneath it.
 #include <string>
 
+#include "engine/Math.h"
+
 namespace Quorvane {
 
 class GameObject;
@@ -20,6 +22,7 @@ namespace PopupTemplates {
 
 inline constexpr const char* SORTING_LAYER = "Popup";
 inline constexpr float DIM_ALPHA = 0.6f;
+inline constexpr float SCREEN_MARGIN = 12.0f;  // kept between a popup and the safe area's edge
 
 // Registers "PopupCommon" and "PopupShop", each unless a template of that name exists already.
 void RegisterFrameworkTemplates();
@@ -33,6 +36,9 @@ Image* AddPicture(GameObject& parent, const std::string& name, const std::string
 // Binds the label to a string-table row: it gets the row's text in the language current when the
 // popup is built (empty without loaded tables) and keeps it.
 void BindLabel(LocalizationText& label, int stringId);
+// The size of what a popup shows: the widest and the tallest of the pictures among its children
+// other than "Dim" (its panels); zero when it has none.
+Vec2 ContentSize(const GameObject& root);
 // A text child in the popup's layer.
 LocalizationText* AddText(GameObject& parent, const std::string& name, const std::string& text,
                           float fontSize);

@@ -36,20 +36,36 @@ std::optional<std::string> ReadTextAsset(const std::string& name) {
     return TableManager::FindTextAsset(name);
 }
 
-// Builds the id map; the first id seen twice logs and ends the indexing.
+// Builds the id map; the first id seen twice ends the indexing and is named in `problem`.
 template <class T>
-bool Reflection(T& table) {
+bool Index(T& table, std::string& problem) {
     auto& index = table.index();
     index.clear();
     const auto& rows = table.rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!index.emplace(rows[i].id, i).second) {
-            Debug::LogError(std::string("[") + T::ROW_NAME +
-                            "] class have same id = " + std::to_string(rows[i].id));
+            problem = std::string("[") + T::ROW_NAME + "] class have same id = " + std::to_string(rows[i].id);
             return false;
         }
     }
     return true;
+}
+
+// The same, with the duplicate logged.
+template <class T>
+bool Reflection(T& table) {
+    std::string problem;
+    if (Index(table, problem)) return true;
+    Debug::LogError(problem);
+    return false;
+}
+
+template <class T>
+std::string ProblemOf(const std::string& text) {
+    std::string problem;
+    std::optional<T> table = ParseTable<T>(text, problem);
+    if (!table) return "does not parse: " + problem;
+    return Index(*table, problem) ? std::string() : problem;
 }
 
 std::string StackTraceInfo(const std::source_location& caller) {
@@ -119,6 +135,13 @@ std::optional<T> TableManager::LoadData() const {
     std::optional<T> table = ParseTable<T>(*text, problem);
     if (!table) Debug::LogError(name + ".json  Parse error[" + JSON_VALIDATOR_URL + "]", problem);
     return table;
+}
+
+std::string TableManager::TableProblem(const std::string& strName_, const std::string& text_) {
+    if (strName_ == "config") return ProblemOf<Table_config>(text_);
+    if (strName_ == "shop") return ProblemOf<Table_shop>(text_);
+    if (strName_ == "stringtable") return ProblemOf<Table_stringtable>(text_);
+    return {};
 }
 
 template std::optional<Table_config> TableManager::LoadData<Table_config>() const;

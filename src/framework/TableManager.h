@@ -56,6 +56,10 @@ public:
     // not parse. The table is not indexed.
     template <class T>
     std::optional<T> LoadData() const;
+    // What the game's reader finds wrong with `text` as the table `strName_` ("config", "shop",
+    // "stringtable"): a parse error or a duplicate id, as a load would refuse it; empty when the
+    // table reads, or when the name is not a table's. Nothing is logged or loaded.
+    static std::string TableProblem(const std::string& strName_, const std::string& text_);
     // The completion step: when a callback is stored, marks the load complete, runs the
     // callback and clears it.
     void OnComplete();

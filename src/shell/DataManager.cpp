@@ -36,7 +36,31 @@ void DataManager::LoadMyinfo(std::function<void(UserData* user)> onLoad) {
         user = UserData{};
         UpdateMyinfo(user);
     }
+    TakeKeptClear();
     if (onLoad) onLoad(&user);
+}
+
+bool DataManager::KeepClear(const UserData& cleared) {
+    if (PlayerPrefs::SetString(CLEARED_KEY, cleared.ToJson())) return true;
+    Debug::LogError("The won level could not be kept before the lobby pays it");
+    return false;
+}
+
+void DataManager::ForgetClear() {
+    if (PlayerPrefs::HasKey(CLEARED_KEY)) PlayerPrefs::DeleteKey(CLEARED_KEY);
+}
+
+void DataManager::TakeKeptClear() {
+    if (!PlayerPrefs::HasKey(CLEARED_KEY)) return;
+    const std::string stored = PlayerPrefs::GetString(CLEARED_KEY);
+    UserDataRead read = ReadUserData(stored);
+    if (!read.problems.empty()) {
+        // Not trusted as the record; kept aside like a damaged record, never thrown away.
+        if (KeepDamagedRecord(stored, "the kept level clear: " + Joined(read.problems))) ForgetClear();
+        return;
+    }
+    user = read.user;
+    if (UpdateMyinfo(user)) ForgetClear();
 }
 
 bool DataManager::KeepDamagedRecord(const std::string& storedText, const std::string& problems) {

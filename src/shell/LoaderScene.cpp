@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Tween.h"
+#include "framework/DebugGUISetting.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupCommon.h"
 #include "framework/PopupManager.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr float kBarWidth = 640;
 constexpr float kGaugeY = -170;
+constexpr float kGaugeFrameWidth = 660;
 
 Routine CompleteLater(Handle<Loader> loader, float seconds) {
     co_await Seconds(seconds);
@@ -94,6 +96,8 @@ void Loader::OnLoadMyinfo(UserData* user) {
         StopStartUp(ShellStrings::START_NO_RECORD);
         return;
     }
+    // The development overlay's status line names who is playing.
+    DebugGUISetting::userID = user->uid;
     LoadScenes();
 }
 
@@ -154,19 +158,26 @@ void Loader::StopStartUp(int reasonStringId) {
 void LoaderScene::Build(Scene&) {
     GameObject* root = GameObject::Create(Loader::sceneName);
     ShellUi::AddCamera(*root, "Main Camera", 0);
-    ShellUi::AddPicture(*root, "Background", "loader_background", {1136, 640}, {0, 0, 0}, 0);
-    ShellUi::AddPicture(*root, "GaugeFrame", "loader_gauge_frame", {660, 48}, {0, kGaugeY, 0}, 1);
+    ShellUi::AddBackground(*root, "Background", "loader_background", {1136, 640}, 0);
+    // The gauge sits low on the picture sideways, and above the bottom edge upright; a screen
+    // narrower than the frame shows it smaller.
+    GameObject* gauge = ShellUi::AddAnchored(*root, "Gauge", {{0.5f, 0.5f}, {0, kGaugeY}}, {{0.5f, 0}, {0, 260}});
+    gauge->GetComponent<ScreenAnchor>()->fitSize = {kGaugeFrameWidth + 40, 200};
+    ShellUi::AddPicture(*gauge, "GaugeFrame", "loader_gauge_frame", {kGaugeFrameWidth, 48}, {0, 0, 0}, 1);
     // The bar grows from the left end of the frame: it hangs under a pivot there.
-    GameObject* bar = ShellUi::AddObject(*root, "Bar", {-kBarWidth / 2, kGaugeY, 0});
+    GameObject* bar = ShellUi::AddObject(*gauge, "Bar", {-kBarWidth / 2, 0, 0});
     bar->SetLocalScale({0, 1, 1});
     ShellUi::AddPicture(*bar, "Fill", "loader_gauge_bar", {kBarWidth, 28}, {kBarWidth / 2, 0, 0}, 2);
-    ShellUi::AddLabel(*root, "TxtLoading", ShellUi::Local(ShellStrings::LOADING), 30, {0, kGaugeY + 62, 0}, 3,
-                      ShellUi::INK);
+    ShellUi::AddLabel(*gauge, "TxtLoading", ShellUi::Local(ShellStrings::LOADING), 30, {0, 62, 0}, 3, ShellUi::INK);
     // Under the gauge, where the bar's two colours do not cross it.
-    LocalizationText* percent = ShellUi::AddLabel(*root, "Txt", "0%", 24, {0, kGaugeY - 48, 0}, 3, ShellUi::INK);
-    LocalizationText* uid = ShellUi::AddLabel(*root, "TxtUID", "", 20, {-548, -300, 0}, 3, Color::White());
+    LocalizationText* percent = ShellUi::AddLabel(*gauge, "Txt", "0%", 24, {0, -48, 0}, 3, ShellUi::INK);
+    // The player's id and the version in the bottom corners.
+    GameObject* uidCorner = ShellUi::AddAnchored(*root, "UidCorner", {{0, 0}, {20, 20}}, {{0, 0}, {20, 20}});
+    LocalizationText* uid = ShellUi::AddLabel(*uidCorner, "TxtUID", "", 20, {0, 0, 0}, 3, Color::White());
     uid->alignment = TextAlign::Left;
-    LocalizationText* version = ShellUi::AddLabel(*root, "TxtVersion", "", 20, {548, -300, 0}, 3, Color::White());
+    GameObject* versionCorner =
+        ShellUi::AddAnchored(*root, "VersionCorner", {{1, 0}, {-20, 20}}, {{1, 0}, {-20, 20}});
+    LocalizationText* version = ShellUi::AddLabel(*versionCorner, "TxtVersion", "", 20, {0, 0, 0}, 3, Color::White());
     version->alignment = TextAlign::Right;
 
     auto* loader = root->AddComponent<Loader>();

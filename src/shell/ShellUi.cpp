@@ -49,6 +49,19 @@ Button* AddButton(GameObject& parent, const std::string& name, const std::string
     return button;
 }
 
+Image* AddBackground(GameObject& parent, const std::string& name, const std::string& picture, Vec2 size, int order) {
+    Image* image = AddPicture(parent, name, picture, size, {0, 0, 0}, order);
+    image->gameObject()->AddComponent<ScreenCover>()->size = size;
+    return image;
+}
+
+GameObject* AddAnchored(GameObject& parent, const std::string& name, ScreenAnchor::Placement landscape,
+                        ScreenAnchor::Placement portrait) {
+    GameObject* holder = AddObject(parent, name, {0, 0, 0});
+    holder->AddComponent<ScreenAnchor>()->Place(landscape, portrait);
+    return holder;
+}
+
 Camera* AddCamera(GameObject& parent, const std::string& name, float depth) {
     GameObject* object = AddObject(parent, name, {0, 0, -10});
     auto* camera = object->AddComponent<Camera>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "framework/ScreenLayout.h"
 
 namespace Quorvane {
 
@@ -30,6 +31,12 @@ LocalizationText* AddLabel(GameObject& parent, const std::string& name, const st
 // A pressable picture: the button covers the picture.
 Button* AddButton(GameObject& parent, const std::string& name, const std::string& picture, Vec2 size, Vec3 at,
                   int order);
+// A background picture of this size, scaled to cover the whole screen whatever its shape.
+Image* AddBackground(GameObject& parent, const std::string& name, const std::string& picture, Vec2 size, int order);
+// An empty holder placed at a point of the screen's safe area (per orientation); what goes in it
+// keeps its own local position.
+GameObject* AddAnchored(GameObject& parent, const std::string& name, ScreenAnchor::Placement landscape,
+                        ScreenAnchor::Placement portrait);
 // The scene's camera, fitted to the design area and refitted when the window changes size.
 Camera* AddCamera(GameObject& parent, const std::string& name, float depth);
 

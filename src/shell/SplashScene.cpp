@@ -12,6 +12,7 @@ namespace Quorvane {
 namespace {
 
 constexpr float kActivationProgress = 0.9f;
+constexpr Color kCardShade{0.78f, 0.72f, 0.7f, 1};
 
 Routine CompleteAfter(Handle<Splash> splash, float seconds) {
     co_await Seconds(seconds);
@@ -62,8 +63,11 @@ void SplashScene::Build(Scene&) {
     GameObject* root = GameObject::Create(Splash::sceneName);
     ShellUi::AddCamera(*root, "Main Camera", 0);
     auto* splash = root->AddComponent<Splash>();
-    splash->imageSplash = ShellUi::AddPicture(*root, "ImageSplash", Splash::GetSpriteByDevice(),
-                                              {1136, 640}, {0, 0, 0}, 0);
+    // The picture covers the screen. Held upright the cover cuts the title at the sides, so a whole
+    // copy of the picture lies over a darker cover, as a card.
+    ShellUi::AddBackground(*root, "ImageSplashCover", Splash::GetSpriteByDevice(), {1136, 640}, 0)->color = kCardShade;
+    splash->imageSplash = ShellUi::AddBackground(*root, "ImageSplash", Splash::GetSpriteByDevice(), {1136, 640}, 1);
+    splash->imageSplash.Get()->gameObject()->GetComponent<ScreenCover>()->containUpright = true;
 }
 
 }  // namespace Quorvane

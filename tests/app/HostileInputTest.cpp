@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -76,6 +77,8 @@ TEST_F(HostileInputTest, AnOutputThatCannotBeWrittenFailsTheRunWithWhatFailed) {
     const std::string play = "--headless --level '" + level_ + "' --bot random --seed 5";
     const Case cases[] = {
         {play + " --trace /dev/full", "", "match3: could not write the trace to /dev/full"},
+        {"--headless --frames 3 --trace /dev/full", "", "match3: could not write the trace to /dev/full"},
+        {"--headless --frames 3 --trace -", "/dev/full", "match3: could not write the trace to standard output"},
         {play + " --trace -", "/dev/full", "match3: could not write the trace to standard output"},
         {play + " --runs 2", "/dev/full", "match3: could not write the summary to standard output"},
         {"--check-level '" + level_ + "'", "/dev/full", "match3: could not write to standard output"},
@@ -114,12 +117,75 @@ TEST_F(HostileInputTest, InputBeyondItsBoundsIsRefusedWithItsReasonBeforeAnythin
         {level + "--bot random --runs 4 --jobs 100000", "", "--jobs may be at most 256"},
         {level + "--script -", "stable\nwait 1e300\n", "script line 2: wait 1e300 is longer than 3600 s"},
         {level + "--script -", "frames 2147483647\n", "script line 1: frames 2147483647 is more than 216000"},
+        // An endless script, of the level and of the whole game, is refused once it passes its bound.
+        {level + "--script /dev/zero", "", "script line 1: the script is longer than 4194304 bytes"},
+        {"--headless --script /dev/zero", "", "script line 1: the script is longer than 4194304 bytes"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Run(c.arguments, c.input);
         EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err << run.out;
         EXPECT_NE((run.err + run.out).find(c.says), std::string::npos) << c.arguments << "\n" << run.err << run.out;
     }
+}
+
+TEST_F(HostileInputTest, AMissingContentFolderIsSaidOnceAndRefused) {
+    Match3Call call;
+    call.dir = dir_;
+    call.arguments = "--headless --frames 3";
+    call.environment["QUORVANE_DATA_HOME"] = dir_.string();
+    call.environment["QUORVANE_DATA_DIR"] = (dir_ / "nowhere").string();
+    const ProgramRun run = Testing::RunMatch3(call);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "match3: the game's content is missing: " + (dir_ / "nowhere").string() +
+                           " has no jsontable and art folders (QUORVANE_DATA_DIR names the data folder)\n");
+}
+
+// Two copies of the whole game on one data home would each overwrite the other's progress: the second
+// is refused while the first plays on, and a killed first copy locks nobody out.
+TEST_F(HostileInputTest, ASecondCopyOfTheGameOnTheSameDataHomeIsRefused) {
+    // A window game (without a display it runs at its frame rate all the same) until it is killed.
+    Match3Call first;
+    first.dir = dir_ / "first";
+    fs::create_directories(first.dir);
+    first.arguments = "--frames 1000000";
+    first.environment["QUORVANE_DATA_HOME"] = dir_.string();
+    auto playing = std::make_unique<Testing::Match3Process>(first);
+    // The lock is taken before the store is opened.
+    for (int i = 0; i < 3000 && playing->Running() && !fs::exists(dir_ / "prefs.sqlite3"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(playing->Running()) << playing->ErrorsSoFar();
+    ASSERT_TRUE(fs::exists(dir_ / "prefs.sqlite3"));
+
+    const std::string says = "match3: another copy of the game is playing on the data home " + dir_.string() + "\n";
+    const ProgramRun headless = Run("--headless --frames 3");
+    EXPECT_EQ(headless.status, 1) << headless.err;
+    EXPECT_EQ(headless.err, says);
+    const ProgramRun window = Run("--frames 3");
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_EQ(window.err, says);
+    // A level on its own never touches the player's record.
+    EXPECT_EQ(Run("--headless --level '" + level_ + "' --frames 3").status, 0);
+    EXPECT_TRUE(playing->Running()) << playing->ErrorsSoFar();
+
+    playing.reset();  // killed
+    const ProgramRun after = Run("--headless --frames 3");
+    EXPECT_EQ(after.status, 0) << after.err;
+}
+
+// A libcurl without the functions the game calls is found out before the first request: the
+// request fails with one line saying why, and the game goes on with its built-in tables.
+TEST_F(HostileInputTest, ALibcurlWithoutTheFunctionsTheGameCallsFailsItsRequestsCleanly) {
+    Match3Call call;
+    call.dir = dir_;
+    call.arguments = "--headless --frames 600 --trace - --content-server https://127.0.0.1:9/";
+    call.environment["QUORVANE_DATA_HOME"] = dir_.string();
+    call.environment["QUORVANE_LIBCURL"] = QUORVANE_OLD_LIBCURL;
+    const ProgramRun run = Testing::RunMatch3(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string says = "has no curl_easy_init; no request can be made";
+    ASSERT_NE(run.err.find(says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(says), run.err.rfind(says)) << "said once\n" << run.err;
+    EXPECT_NE(run.out.find(R"("name":"Lobby")"), std::string::npos) << "the game went on to the lobby";
 }
 
 TEST_F(HostileInputTest, ExtremeNumbersPlayThrough) {

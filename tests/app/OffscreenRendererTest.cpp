@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -269,6 +270,55 @@ TEST_F(OffscreenRendererTest, AHighDensityFrameHasMorePixelsButTheSameLayout) {
     EXPECT_EQ(dense.PixelAt(180, 1060).g, 0);
     EXPECT_EQ(dense.PixelAt(220, 1100).b, 255);  // bottom-right is white
     EXPECT_EQ(dense.drawing()->pictures().rasterScale(), 2.0f);
+}
+
+// The largest step in red between neighbouring device pixels across the picture's red | green
+// edge (upper half): about 255 / n where a raster was stretched n times (85 at 3×), well over
+// 100 where the raster has about the drawn size.
+int SharpestStep(const OffscreenRenderer& frame, float pixelScale, float drawn) {
+    const int y = static_cast<int>((640 - 100 - drawn / 4) * pixelScale);
+    const int from = static_cast<int>((100 - drawn / 2) * pixelScale) + 2;
+    const int to = static_cast<int>((100 + drawn / 2) * pixelScale) - 2;
+    int sharpest = 0;
+    for (int x = from; x + 1 < to; ++x) sharpest = std::max(sharpest, frame.PixelAt(x, y).r - frame.PixelAt(x + 1, y).r);
+    return sharpest;
+}
+
+TEST_F(OffscreenRendererTest, APictureDrawnLargerThanItsDesignSizeIsRasterisedAtTheSizeItIsDrawn) {
+    const struct {
+        float pixelScale;  // device pixels per logical pixel
+        float drawn;       // logical side of the 40 × 40 picture
+    } cases[] = {{1, 40}, {1, 120}, {2, 120}, {1, 200}, {3, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixelScale) + "x frame, drawn " + std::to_string(c.drawn));
+        OffscreenRenderer frame({1136, 640}, c.pixelScale, art_);
+        ASSERT_TRUE(frame.ok());
+        frame.Begin(Color::Black());
+        frame.Draw(Picture({c.drawn, c.drawn}));
+        frame.End();
+        EXPECT_GT(SharpestStep(frame, c.pixelScale, c.drawn), 100);
+        const float device = c.drawn * c.pixelScale;
+        const PictureLibrary::Raster* raster = frame.drawing()->pictures().Get(quadrants_, {device, device});
+        ASSERT_TRUE(raster);
+        EXPECT_GE(raster->pixels.width, static_cast<int>(device));
+        EXPECT_LE(raster->pixels.width, static_cast<int>(device * 1.1f));
+    }
+}
+
+TEST_F(OffscreenRendererTest, AGrowingPictureIsRasterisedOncePerStepAndItsLargerRastersAreLetGoLater) {
+    PictureLibrary& pictures = frame_->drawing()->pictures();
+    for (int i = 0; i <= 30; ++i) DrawOne(Picture({40 + i * 20 / 30.0f, 40 + i * 20 / 30.0f}));  // 1× to 1.5×
+    EXPECT_GE(pictures.largerCount(), 4u);
+    EXPECT_LE(pictures.largerCount(), 6u) << "a step is about 9 % larger than the one before";
+    for (int i = 0; i < PictureLibrary::kLargerKeepFrames + 60; ++i) DrawOne(Picture());
+    EXPECT_EQ(pictures.largerCount(), 0u);
+    EXPECT_EQ(pictures.largerPixels(), 0u);
+
+    DrawOne(Picture({4000, 4000}));  // past the largest texture: no side over 4096
+    const PictureLibrary::Raster* raster = pictures.Get(quadrants_, {4000, 4000});
+    ASSERT_TRUE(raster);
+    EXPECT_LE(raster->pixels.width, 4096);
+    EXPECT_GE(raster->pixels.width, 3000);
 }
 
 TEST_F(OffscreenRendererTest, TextInKoreanAndEnglishLeavesInkAndFollowsItsAlignment) {

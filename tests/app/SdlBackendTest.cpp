@@ -1,17 +1,44 @@
 // The window backend on SDL's dummy video driver: input as the engine receives it, window
-// resizing and the message box's answer.
+// resizing, the remembered window size, the fullscreen keys and the message box's answer.
 #ifdef QUORVANE_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/WindowSize.h"
 #include "engine/Log.h"
+#include "engine/MemoryKeyValueStore.h"
+#include "engine/PlayerPrefs.h"
 
 namespace Quorvane {
 namespace {
+
+TEST(WindowSize, AFirstStartFitsTheDesignSizeInto90PercentOfASmallerDisplayAndARememberedOneIntoIt) {
+    const struct {
+        Size2i usable;
+        std::optional<Size2i> remembered;
+        Size2i opened;
+    } cases[] = {
+        {{1920, 1080}, {}, {1136, 640}},
+        {{1136, 640}, {}, {1136, 640}},
+        {{720, 1280}, {}, {648, 365}},   // a portrait display: the width decides
+        {{1280, 600}, {}, {958, 540}},   // a short one: the height
+        {{0, 0}, {}, {1136, 640}},       // the display would not say
+        {{1920, 1080}, Size2i{1600, 900}, {1600, 900}},
+        {{1280, 800}, Size2i{1600, 900}, {1280, 800}},
+        {{1280, 800}, Size2i{300, 900}, {300, 800}},
+    };
+    for (const auto& c : cases) {
+        const Size2i opened = OpeningWindowSize({c.remembered, false}, c.usable);
+        EXPECT_EQ(opened, c.opened) << c.usable.width << " x " << c.usable.height << " gave " << opened.width
+                                    << " x " << opened.height;
+    }
+}
 
 class SdlBackendTest : public ::testing::Test {
 protected:
@@ -19,15 +46,23 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         EngineLog::SetSink([this](const std::string& m) { errors_.push_back(m); });
-        SdlWindowSettings settings;
-        settings.artFolder = std::string(QUORVANE_SOURCE_DATA) + "/art";
-        backend_ = SdlBackend::Create(settings);
-        ASSERT_TRUE(backend_) << (errors_.empty() ? "" : errors_.back());
-        Poll();  // whatever the window said about itself on opening
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+        Open(false);
     }
     void TearDown() override {
         backend_.reset();
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
         EngineLog::SetSink(nullptr);
+    }
+    // A window of its own size, or the player's, which remembers its size in PlayerPrefs.
+    void Open(bool remembered) {
+        backend_.reset();
+        SdlWindowSettings settings;
+        settings.artFolder = std::string(QUORVANE_SOURCE_DATA) + "/art";
+        settings.remembered = remembered;
+        backend_ = SdlBackend::Create(settings);
+        ASSERT_TRUE(backend_) << (errors_.empty() ? "" : errors_.back());
+        Poll();  // whatever the window said about itself on opening
     }
 
     std::vector<PointerEvent> Poll() {
@@ -52,6 +87,16 @@ protected:
             e.button.button = button;
             e.button.x = x, e.button.y = y;
         }
+        Push(e);
+    }
+    void Key(SDL_Keycode key, Uint16 mod, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        e.key.keysym.mod = mod;
         Push(e);
     }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -129,6 +174,111 @@ TEST_F(SdlBackendTest, AResizedWindowChangesTheScreenAndTheFrameFollows) {
     EXPECT_EQ(backend_->drawing().pixelScale(), (Vec2{1, 1}));
     // a narrow window: pictures are rasterised for the design width
     EXPECT_FLOAT_EQ(backend_->drawing().pictures().rasterScale(), 0.75f);
+}
+
+// What the store may hold of the window, and what the player's window makes of it.
+TEST_F(SdlBackendTest, TheRememberedSizeAndFullscreenAreUsedAndADamagedOneIsRefusedWithALogLine) {
+    const Size2i first = FirstWindowSize({1024, 768});  // the dummy driver's display
+    struct Stored {
+        const char* key;
+        int number;
+        const char* text;  // stored as text instead when set
+    };
+    const struct {
+        const char* what;
+        std::vector<Stored> stored;
+        Size2i opened;
+        bool fullscreen;
+        bool logged;
+    } cases[] = {
+        {"nothing", {}, first, false, false},
+        {"a size", {{"windowWidth", 800, nullptr}, {"windowHeight", 600, nullptr}}, {800, 600}, false, false},
+        {"a size, fullscreen",
+         {{"windowWidth", 800, nullptr}, {"windowHeight", 600, nullptr}, {"windowFullscreen", 1, nullptr}},
+         {800, 600},
+         true,
+         false},
+        {"larger than the display", {{"windowWidth", 3000, nullptr}, {"windowHeight", 2000, nullptr}}, {1024, 768},
+         false, false},
+        {"0 x 0", {{"windowWidth", 0, nullptr}, {"windowHeight", 0, nullptr}}, first, false, true},
+        {"90000 wide", {{"windowWidth", 90000, nullptr}, {"windowHeight", 600, nullptr}}, first, false, true},
+        {"negative", {{"windowWidth", 800, nullptr}, {"windowHeight", -600, nullptr}}, first, false, true},
+        {"a width of text", {{"windowWidth", 0, "wide"}, {"windowHeight", 600, nullptr}}, first, false, true},
+        {"a width alone", {{"windowWidth", 800, nullptr}}, first, false, true},
+        {"fullscreen 7", {{"windowFullscreen", 7, nullptr}}, first, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend_.reset();
+        PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+        for (const Stored& s : c.stored)
+            s.text ? PlayerPrefs::SetString(s.key, s.text) : PlayerPrefs::SetInt(s.key, s.number);
+        errors_.clear();
+        Open(true);
+        EXPECT_EQ(backend_->windowedSize(), c.opened);
+        EXPECT_EQ(backend_->fullscreen(), c.fullscreen);
+        if (!c.fullscreen) {
+            EXPECT_EQ(backend_->ScreenSize(), c.opened);
+        }
+        EXPECT_EQ(errors_.size(), c.logged ? 1u : 0u) << (errors_.empty() ? "" : errors_.front());
+    }
+}
+
+TEST_F(SdlBackendTest, ThePlayersWindowSavesItsWindowedSizeAndFullscreenWhenClosed) {
+    Open(true);
+    SDL_SetWindowSize(backend_->window(), 700, 500);
+    Poll();
+    ASSERT_TRUE(backend_->ToggleFullscreen());
+    backend_.reset();
+    EXPECT_EQ(PlayerPrefs::GetInt(kWindowWidthKey), 700);
+    EXPECT_EQ(PlayerPrefs::GetInt(kWindowHeightKey), 500);
+    EXPECT_EQ(PlayerPrefs::GetInt(kWindowFullscreenKey), 1);
+
+    Open(true);
+    EXPECT_TRUE(backend_->fullscreen());
+    ASSERT_TRUE(backend_->ToggleFullscreen());
+    EXPECT_EQ(backend_->ScreenSize(), (Size2i{700, 500}));
+
+    Open(false);  // another tool's window neither reads nor writes the player's
+    EXPECT_EQ(backend_->ScreenSize(), kDesignSize);
+    SDL_SetWindowSize(backend_->window(), 400, 300);
+    Poll();
+    backend_.reset();
+    EXPECT_EQ(PlayerPrefs::GetInt(kWindowWidthKey), 700);
+}
+
+TEST_F(SdlBackendTest, F11AndAltEnterSwitchFullscreenAndTheScreenFollows) {
+    const struct {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool switches;
+    } cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, 0, true},
+        {"left Alt+Enter", SDLK_RETURN, KMOD_LALT, 0, true},
+        {"right Alt+Enter", SDLK_RETURN, KMOD_RALT, 0, true},
+        {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_LALT, 0, true},
+        {"Enter alone", SDLK_RETURN, KMOD_NONE, 0, false},
+        {"Ctrl+Enter", SDLK_RETURN, KMOD_LCTRL, 0, false},
+        {"Alt+F10", SDLK_F10, KMOD_LALT, 0, false},
+        {"F11 held down", SDLK_F11, KMOD_NONE, 1, false},
+    };
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(backend_->fullscreen());
+        Key(c.key, c.mod, c.repeat);
+        Poll();
+        EXPECT_EQ(backend_->fullscreen(), c.switches);
+        if (!c.switches) continue;
+        EXPECT_EQ(backend_->ScreenSize(), (Size2i{desktop.w, desktop.h}));
+        Key(c.key, c.mod, c.repeat);
+        Poll();
+        EXPECT_FALSE(backend_->fullscreen());
+        EXPECT_EQ(backend_->ScreenSize(), kDesignSize) << "leaving fullscreen gives the window its size back";
+    }
 }
 
 TEST_F(SdlBackendTest, AMessageBoxThatCannotBeShownAnswersNoInTheNextFrame) {

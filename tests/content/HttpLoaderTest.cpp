@@ -2,6 +2,10 @@
 // busy loaders and the time-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "HttpTesting.h"
 #include "LoopbackServer.h"
 #include "ResettingServer.h"
@@ -262,6 +266,43 @@ TEST_F(HttpLoaderTest, ATimeOutAfterTheCallEndedChangesNothing) {
     const auto calls = callbacks.Snapshot();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(calls[0].complete);
+}
+
+// A time-out that fires while a reply is arriving: of the two, exactly one ends the call. The
+// timer here fires over and over from a thread of its own, so that across the calls it meets the
+// replies at every moment of their ending.
+TEST_F(HttpLoaderTest, ATimeOutRacingAReplyEndsTheCallInExactlyOneCallback) {
+    auto server = LoopbackServer::Plain();
+    server->Reply("/data", 200, "body");
+    server->Start();
+    Callbacks seen;
+    auto loader = MakeLoader(server->url("/data"), seen);
+    std::atomic<bool> calling{true};
+    std::atomic<int> started{0};
+    std::thread timer([&] {
+        for (int last = 0; calling;) {
+            // Each call gets a while to reach its reply before the timer starts firing at it.
+            const int now = started.load();
+            if (now == last) continue;
+            std::this_thread::sleep_for(std::chrono::microseconds(now * 7 % 400));
+            loader->OnRequestTimeout();
+            last = now;
+        }
+    });
+    constexpr int kCalls = 1500;
+    for (int i = 0; i < kCalls; ++i) {
+        loader->GetAsync(i);
+        started = i + 1;
+        ASSERT_TRUE(seen.WaitFor(static_cast<std::size_t>(i) + 1)) << "call " << i << " never ended";
+        while (loader->isLoading()) std::this_thread::yield();
+    }
+    calling = false;
+    timer.join();
+    loader.reset();  // waits for its workers: a late second ending would be counted by now
+    const auto calls = seen.Snapshot();
+    EXPECT_EQ(calls.size(), static_cast<std::size_t>(kCalls));
+    EXPECT_GT(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.complete; }), 0);
+    EXPECT_GT(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return !c.complete; }), 0);
 }
 
 TEST(HttpRequestTest, PlainHttpIsOnlyForLoopbackAddresses) {

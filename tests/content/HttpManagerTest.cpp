@@ -35,10 +35,7 @@ protected:
     }
     static HttpManager& manager() { return HttpManager::Instance(); }
     static HttpCallbacks Record(Callbacks& seen) { return {seen.Complete(), seen.Fail()}; }
-    static bool Pooled(const HttpManager::Loader& loader) {
-        const auto& available = ObjectPool<HttpLoader>::Instance().available();
-        return std::find(available.begin(), available.end(), loader) != available.end();
-    }
+    static bool Pooled(const HttpManager::Loader& loader) { return manager().IsPooled(loader); }
 };
 
 TEST_F(HttpManagerTest, EveryModeReturnsTheLoaderAtOnceAndTheCallerReceivesTheReplyOnAWorker) {

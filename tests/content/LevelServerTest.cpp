@@ -2,6 +2,9 @@
 // error packet and the server keeps serving; the game's own level request is answered over HTTPS
 // at any path; the command line is checked before anything is served.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
@@ -136,6 +139,31 @@ TEST_F(LevelServerTest, EveryBadCommandGetsAnErrorPacketAndTheServerKeepsServing
     const auto res = client.Post("/", httplib::MultipartFormDataItems{{"commands", Load(1, 1), "", ""}});
     ASSERT_TRUE(res);
     EXPECT_EQ(nlohmann::json::parse(res->body)["game"][0], nlohmann::json::parse(kLevelOne));
+}
+
+// Fifty clients that trickle their request's first bytes and then stall hold no worker for long:
+// a valid request is answered within two seconds all the same.
+TEST_F(LevelServerTest, SlowClientsCannotKeepAValidRequestWaiting) {
+    auto server = StartServer(false);
+    std::vector<int> slow;
+    for (int i = 0; i < 50; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(server->port()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        ASSERT_EQ(::send(fd, "POST / HT", 9, MSG_NOSIGNAL), 9);
+        slow.push_back(fd);
+    }
+    httplib::Client client("127.0.0.1", server->port());
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(2, 0);
+    const auto res = client.Post("/", Form(Load(1, 1)), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    for (const int fd : slow) ::close(fd);
 }
 
 TEST_F(LevelServerTest, TheGameLoadsALevelOverHttpsAtAnyPathAndHearsWhenItIsMissing) {

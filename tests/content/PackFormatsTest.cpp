@@ -176,9 +176,8 @@ TEST(PackManifestTest, OnlyValidAssetsInThePacksOwnFolderAreNamed) {
          "Assets/WorkAssets/jsontable/chip.template", "Assets/WorkAssets/jsontable/my table.v2.json"},
         {"shared"});
     EXPECT_EQ(AssetBundleUtility::GetAssetBundleHash(manifest), PackHash::Of("x"));
-    // ".meta" files still hold ".json"; the name filter keeps them, and their name is "config"
-    // again, which the index then refuses as a second entry
-    const std::vector<std::string> expected{"config", "config", "hit", "font", "chip", "mytable"};
+    // a ".meta" file holds ".json" too, but is no asset: it does not name "config" a second time
+    const std::vector<std::string> expected{"config", "hit", "font", "chip", "mytable"};
     EXPECT_EQ(AssetBundleManifestUtility::AssetNames(manifest, "jsontable"), expected);
     EXPECT_EQ(AssetBundleManifestUtility::GetMinimal("Assets:\n- a/b.json\n- c/d.json\nDependencies: []\n"),
               "?a/b.json?c/d.json");

@@ -199,11 +199,10 @@ TEST_F(PackLoaderTest, DamagedOrFailedRepliesAskThePlayerKeepWhatIsStoredAndAYes
         EXPECT_EQ(questions[0].rfind(c.question, 0), 0u) << questions[0];
         EXPECT_TRUE(Contains(errors(), c.logged)) << ::testing::PrintToString(errors());
         EXPECT_FALSE(loader->isLoadComplete());
-        if (std::string(c.file) == "Android") {
-            // nothing was deleted or replaced
-            EXPECT_EQ(Stored("jsontable"), storedBefore);
-            EXPECT_NE(Stored("jsontable.manifest"), "");
-        } else {
+        // the packs stored before stay until their new versions are stored whole
+        EXPECT_EQ(Stored("jsontable"), storedBefore);
+        EXPECT_NE(Stored("jsontable.manifest"), "");
+        if (std::string(c.file) != "Android") {
             // the pack before it in the list is stored and marked; the failed one is not half-stored
             EXPECT_EQ(Stored("extra"), ReadRaw(platformFolder() / "extra"));
             EXPECT_TRUE(loader->GetAssetBundleData("extra")->isDownloaded);
@@ -273,6 +272,7 @@ TEST_F(PackLoaderTest, ACrashBetweenStoringAPackAndItsManifestIsMendedByTheNextC
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
     EXPECT_EQ(Stored("jsontable"), ReadRaw(platformFolder() / "jsontable")) << "the new pack was stored whole";
+    EXPECT_NE(Stored("jsontable.manifest"), "") << "the old manifest stays until the new one arrives";
     EXPECT_NE(Stored("jsontable.manifest"), ReadRaw(platformFolder() / "jsontable.manifest"));
 
     const std::size_t before = fetched().size();
@@ -283,10 +283,6 @@ TEST_F(PackLoaderTest, ACrashBetweenStoringAPackAndItsManifestIsMendedByTheNextC
     auto text = loader->GetAssetFromAssetBundle<TextAsset>("stringtable", true, false);
     ASSERT_TRUE(text);
     EXPECT_NE(text->text.find("After the crash"), std::string::npos);
-    // on the way the check reported the manifest the crash left missing
-    EXPECT_TRUE(std::any_of(errors().begin(), errors().end(), [](const std::string& e) {
-        return e.find("jsontable.manifest: No such file or directory") != std::string::npos;
-    }));
 }
 
 TEST_F(PackLoaderTest, TheSameAssetNameInTwoPacksIsKeptByTheFirstAndLoggedOnce) {

@@ -82,6 +82,30 @@ TEST_F(PackPublisherTest, TheCheckNamesWhatIsWrong) {
     EXPECT_FALSE(PackPublisher::Check(root / "src").empty()) << "a folder without packs";
 }
 
+// Good JSON is not enough: a table the game's reader refuses is named, as the game would refuse it.
+TEST_F(PackPublisherTest, TheCheckReadsTablesAsTheGameDoes) {
+    const struct {
+        const char* config;
+        const char* problem;  // empty: the table is whole
+    } cases[] = {
+        {R"({"listconfigRow":[{"id":1,"value":60},{"id":2,"value":30}]})", ""},
+        {R"({"listconfigRow":[{"id":1,"value":60},{"id":1,"value":30}]})", "the table config [configRow] class have same id = 1"},
+        {R"({"listconfigRow":[{"id":1,"value":"sixty"}]})", "the table config does not parse"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "src" / "jsontable" / "config.json", std::ios::trunc) << c.config;
+        std::string error;
+        ASSERT_TRUE(PackPublisher::Publish(request, error)) << error;
+        const auto problems = PackPublisher::Check(request.out);
+        if (!*c.problem) {
+            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.config << ": " << ::testing::PrintToString(problems);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
 TEST_F(PackPublisherTest, BadRequestsWriteNothing) {
     const struct {
         void (*change)(PackPublisher::Request&);

@@ -436,7 +436,10 @@ TEST_F(SqliteStoreTest, SeveralProcessesWritingAtOnceLoseNoValue) {
             char go;
             if (read(start[0], &go, 1) != 0) _exit(100);  // all start when the pipe closes
             int failures = 0;
-            auto countFailure = [&](const std::string&) { ++failures; };
+            // The first failure is told, so that a failed run says why.
+            auto countFailure = [&](const std::string& m) {
+                if (++failures == 1) std::fprintf(stderr, "writer %d: %s\n", w, m.c_str());
+            };
             // What is tested is that nothing is lost, not how fast the lock comes round: on a
             // loaded machine with a slow disk one writer can lose the race for the lock for longer
             // than the game's ten seconds, so the writers here wait as long as it takes.

@@ -36,7 +36,15 @@ TEST_F(DynamicScreenTest, TheDesignAreaStaysVisibleOnScreensOfEveryShape) {
         {{1136, 640}, 1, 1, 320},                                 // the design aspect itself
         {{2048, 1536}, 1.5f, 1, 1.5f * 426},                      // the resize value scales both cases
         {{2560, 1080}, 2, 100, 2 * 3.2f},                         // units per pixel apply when wider
-        {{640, 1136}, 1, 100, 1136.0f / 640 * 1136 / 640 * 320},  // ... but not when narrower
+        {{1200, 1024}, 1, 100, 1136.0f / 1200 * 1024 / 640 * 320},  // ... but not when narrower
+        {{1024, 1024}, 1, 1, 568},                                  // square: still held sideways
+        // Upright: the design area turned upright (640 x 1136) is kept.
+        {{390, 844}, 1, 1, 640.0f / 390 * 844 / 2},  // a tall phone: the 640 width, more height
+        {{720, 1280}, 1, 1, 640.0f / 720 * 1280 / 2},
+        {{640, 1136}, 1, 1, 568},                    // the upright design aspect itself
+        {{768, 1024}, 1, 1, 568},                    // an upright tablet: the 1136 height, more width
+        {{1080, 1920}, 1, 100, 640.0f / 1080 * 1920 / 2},  // units per pixel only when wider
+        {{768, 1024}, 2, 100, 2 * 5.68f},
     };
     for (const Case& c : cases) {
         backend().SetScreenSize(c.screen);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessTest.h"
+#include "backends/headless/RecordingAudio.h"
 #include "engine/GameObject.h"
 #include "framework/Debug.h"
 #include "framework/SoundRegistry.h"
@@ -423,6 +424,24 @@ TEST_F(SoundManagerTest, ListenersHearEveryRequestInOrderWhetherOrNotAClipPlays)
     heard.clear();
     manager->effect()->Play(kDrop);
     EXPECT_EQ(heard, std::vector<std::string>{"2 effect pt_sfx_ingame_block_drop"});
+}
+
+// A bot campaign plays level after level in one process: what the headless device writes down of
+// the sounds stays bounded, keeping the latest.
+TEST_F(SoundManagerTest, TheHeadlessSoundLogKeepsTheLatestSoundsWithinItsBound) {
+    std::unique_ptr<AudioChannel> channel = backend().audio().CreateChannel();
+    constexpr int kPlayed = 5 * static_cast<int>(RecordingAudioDevice::kMaxLoggedSounds) + 7;
+    for (int i = 0; i < kPlayed; ++i) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = "clip" + std::to_string(i);
+        channel->PlayOneShot(clip, 1);
+    }
+    const std::vector<PlayedSound>& log = backend().sounds();
+    EXPECT_LE(log.size(), RecordingAudioDevice::kMaxLoggedSounds);
+    EXPECT_GE(log.size(), RecordingAudioDevice::kMaxLoggedSounds / 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().clip, "clip" + std::to_string(kPlayed - 1));
+    EXPECT_EQ(log.front().clip, "clip" + std::to_string(kPlayed - static_cast<int>(log.size())));
 }
 
 }  // namespace

@@ -132,5 +132,28 @@ TEST_F(ContentServerGameTest, AnUnreachableServerAsksAScriptAnswersAndAQuestionN
     EXPECT_NE(unattended.err.find(kFallBack), std::string::npos) << unattended.err;
 }
 
+// Tables that are good JSON but that the table reader refuses (here a duplicate id in config) never
+// leave the game without tables: the built-in ones are used, with one error.
+TEST_F(ContentServerGameTest, DownloadedTablesTheReaderRefusesGiveWayToTheBuiltInOnes) {
+    const fs::path root = dataHome.parent_path();
+    const fs::path config = root / "tables" / "jsontable" / "config.json";
+    json rows = json::parse(std::ifstream(config));
+    rows["listconfigRow"].push_back(rows["listconfigRow"][0]);
+    std::ofstream(config) << rows.dump(2);
+    const fs::path published = root / "published-duplicate";
+    const std::string command = ShellWord(QUORVANE_PACKTOOL_EXE) + " --version 1.0.0 --platform Android --out " +
+                                ShellWord(published.string()) + " " + ShellWord(config.parent_path().string()) +
+                                " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    server->ServeFolder("/duplicate/", published);
+
+    const GameRunResult run = PlayProcess(kToLobby, "--content-server " + server->url("/duplicate/"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Caption(run), kBuiltInCaption);
+    EXPECT_NE(run.err.find("The downloaded data tables could not be read; the built-in tables are used"),
+              std::string::npos)
+        << run.err;
+}
+
 }  // namespace
 }  // namespace Quorvane::Testing

@@ -1,6 +1,9 @@
 // A development run of the whole game: the overlay is there from the first scene on and stays
 // over every scene the player passes (lobby, level, lobby again), its status line showing the
 // configuration's development version. An ordinary run has none.
+#include <filesystem>
+#include <fstream>
+
 #include "GameFlowFixture.h"
 #include "content/GameConfig.h"
 
@@ -32,8 +35,19 @@ TEST_F(GameFlowTest, ADevelopmentRunKeepsTheOverlayOverEverySceneOfTheWholeGame)
         // The status line starts with its empty first field; its version is the configuration's.
         const std::string status = overlay["status"];
         EXPECT_EQ(status.rfind(",,fps:", 0), 0u) << status;
-        EXPECT_NE(status.find("\naos," + GameConfig::DEV_VERSION + ",userID:"), std::string::npos) << status;
+        EXPECT_NE(status.find("\naos," + GameConfig::DEV_VERSION + ",userID:LocalUser"), std::string::npos) << status;
     }
+    // The run's log file, beside the data home, opens with the run itself.
+    const std::filesystem::path logs = dataHome.parent_path() / "Log";
+    ASSERT_TRUE(std::filesystem::is_directory(logs));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+        ++files;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("development run, version " + GameConfig::DEV_VERSION), std::string::npos) << text;
+    }
+    EXPECT_EQ(files, 1);
 
     const auto plain = Play(std::string(kToLobby) + "dump\n");
     ASSERT_EQ(plain.status, 0) << plain.err;

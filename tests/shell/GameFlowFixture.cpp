@@ -87,6 +87,11 @@ GameRunResult GameFlowTest::Play(const std::string& script, uint64_t seed) {
 GameRunResult GameFlowTest::PlayOn(std::unique_ptr<KeyValueStore> store, const std::string& script,
                                    uint64_t seed) {
     PlayerPrefs::SetStore(std::move(store));
+    return PlayOnBackend(std::make_unique<HeadlessBackend>(), script, seed);
+}
+
+GameRunResult GameFlowTest::PlayOnBackend(std::unique_ptr<HeadlessBackend> backend, const std::string& script,
+                                          uint64_t seed) {
     GameRunResult result;
     Debug::SetConsoleSink([&result](LogType type, const std::string& message, const std::string&) {
         if (type == LogType::Error || type == LogType::Exception) result.errors.push_back(message);
@@ -98,7 +103,7 @@ GameRunResult GameFlowTest::PlayOn(std::unique_ptr<KeyValueStore> store, const s
     options.seed = seed;
     std::istringstream in(script);
     std::ostringstream out, err;
-    result.status = App::RunGameMain(options, std::make_unique<HeadlessBackend>(), nullptr, in, out, err);
+    result.status = App::RunGameMain(options, std::move(backend), nullptr, in, out, err);
     Debug::SetConsoleSink(nullptr);
     result.err = err.str();
     std::istringstream lines(out.str());

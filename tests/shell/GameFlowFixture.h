@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/headless/HeadlessBackend.h"
 #include "platform/KeyValueStore.h"
 
 namespace Quorvane::Testing {
@@ -38,6 +39,8 @@ protected:
     GameRunResult Play(const std::string& script, uint64_t seed = 7);
     // The same with `store` as the game's store instead of the one in the data home.
     GameRunResult PlayOn(std::unique_ptr<KeyValueStore> store, const std::string& script, uint64_t seed = 7);
+    // The same on this backend (a screen of another size, a look at every frame).
+    GameRunResult PlayOnBackend(std::unique_ptr<HeadlessBackend> backend, const std::string& script, uint64_t seed = 7);
     // The same in a match3 process of its own, with further command-line `options`; `status` is
     // the exit status, or 128 + the signal that ended it.
     GameRunResult PlayProcess(const std::string& script, const std::string& options = "");

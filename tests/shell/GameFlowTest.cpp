@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "GameFlowFixture.h"
+#include "shell/DataManager.h"
 #include "LoopbackServer.h"
 
 namespace Quorvane::Testing {
@@ -91,6 +92,7 @@ TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
         bool buildShownAfter;
     };
     const Case cases[] = {
+        {89, 1, 0, 89, 1, false},     // one coin short: no build button
         {90, 1, 1, 0, 2, false},      // exactly enough for one step
         {200, 1, 1, 110, 2, true},    // enough for a second
         {900, 1, 10, 0, 11, false},   // all ten steps: the car is finished
@@ -108,7 +110,46 @@ TEST_F(GameFlowTest, BuildingSpendsNinetyCoinsAndShowsTheNextStepOfTheCar) {
         EXPECT_EQ(lobby["carSteps"], c.carstepAfter - 1);
         EXPECT_EQ(lobby["build"]["shown"], c.buildShownAfter);
         EXPECT_EQ(StoredRecord(), Record(3, c.coinAfter, c.carstepAfter));
-        EXPECT_TRUE(run.Played("st_lobby_add_funiture"));
+        EXPECT_EQ(run.Played("st_lobby_add_funiture"), c.presses > 0);
+    }
+}
+
+// What the girl says after a build only changes the look: the next level's board is the same with
+// or without a build before Play.
+TEST_F(GameFlowTest, ABuildBeforePlayLeavesTheNextBoardAsItWas) {
+    const std::string toBoard = "press btnPlay\nscene Game\nstable\ndump\n";
+    StoreRecord(Record(2, 200, 1));
+    const auto plain = Play(std::string(kToLobby) + toBoard, 5);
+    StoreRecord(Record(2, 200, 1));
+    const auto built = Play(std::string(kToLobby) + "press btnBuild\nwait 1.2\n" + toBoard, 5);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(built.status, 0) << built.err;
+    ASSERT_FALSE(plain.LastState()["cells"].empty());
+    EXPECT_EQ(built.LastState()["cells"], plain.LastState()["cells"]);
+}
+
+// Play pressed while the girl still talks and smiles after a build or a win: the switch ends the
+// lobby's timers, and the lobby comes back as those timers would have left it, with nothing logged.
+TEST_F(GameFlowTest, PlayPressedWhileTheGirlTalksLeavesNothingStuckForTheReturn) {
+    struct Case {
+        const char* after;
+        std::string record;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"a build", Record(2, 200, 1), "press btnBuild\nwait 0.3\n"},
+        {"a win", Record(1, 30, 1), std::string(kWinNextLevel).substr(0, std::string(kWinNextLevel).rfind("wait"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        StoreRecord(c.record);
+        const auto run = Play(std::string(kToLobby) + c.script +
+                              "press btnPlay\nscene Game\nstable\npress btnOption\nscene Lobby\nwait 0.5\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json lobby = run.LastState()["lobby"];
+        EXPECT_EQ(lobby["talk"]["shown"], false);
+        EXPECT_EQ(lobby["girl"], "normal");
+        EXPECT_TRUE(run.errors.empty()) << run.errors.front();
     }
 }
 
@@ -213,6 +254,51 @@ TEST_F(GameFlowTest, AKillRightAfterABuildLosesNothing) {
     EXPECT_EQ(StoredRecord(), Record(4, 210, 4));
     const auto run = Play(kToLobby);
     EXPECT_EQ(run.LastState()["lobby"]["carSteps"], 3);
+}
+
+// The clear popup already shows the reward: a kill while it is open, or between Claim and the lobby,
+// loses neither the level nor the coins, and the next start pays the win once, never twice.
+TEST_F(GameFlowTest, AKillOnceTheClearPopupShowsLosesNoWinAndPaysItOnce) {
+    const std::string toPopup = std::string(kToLobby) + "press btnPlay\nscene Game\nbot greedy\n";
+    struct Case {
+        const char* when;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"at the clear popup", toPopup + "kill\n"},
+        {"right after Claim", toPopup + "press btnClaim\nkill\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        StoreRecord(kNewRecord);
+        const auto killed = PlayProcess(c.script);
+        ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+        for (int start = 1; start <= 2; ++start) {
+            const auto run = Play(kToLobby);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.LastState()["lobby"]["coins"], 120) << "start " << start;
+            EXPECT_EQ(run.LastState()["user"]["gid"], 2) << "start " << start;
+            EXPECT_EQ(StoredRecord(), Record(2, 120, 1));
+            EXPECT_EQ(StoredRecord(DataManager::CLEARED_KEY), "");
+        }
+    }
+    // A win played to the lobby leaves nothing kept behind.
+    StoreRecord(kNewRecord);
+    const auto won = Play(std::string(kToLobby) + kWinNextLevel);
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_EQ(StoredRecord(), Record(2, 120, 1));
+    EXPECT_EQ(StoredRecord(DataManager::CLEARED_KEY), "");
+
+    // A kept clear that cannot be read is not taken for the record: it is kept aside, and said.
+    StoreRecord(kNewRecord);
+    StoreRecord("{\"gid\":", DataManager::CLEARED_KEY);
+    const auto damaged = Play(kToLobby);
+    ASSERT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_EQ(StoredRecord(), kNewRecord);
+    EXPECT_EQ(StoredRecord(DataManager::USER_BACKUP_KEY), "{\"gid\":");
+    EXPECT_EQ(StoredRecord(DataManager::CLEARED_KEY), "");
+    ASSERT_EQ(damaged.errors.size(), 1u);
+    EXPECT_NE(damaged.errors[0].find("the kept level clear"), std::string::npos) << damaged.errors[0];
 }
 
 TEST_F(GameFlowTest, ALevelServerHandsOutTheLevelsAndARefusalKeepsThePlayerInTheLobby) {

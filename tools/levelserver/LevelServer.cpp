@@ -11,6 +11,10 @@ namespace {
 
 // A level request is a few dozen bytes; this is far beyond any the game sends.
 constexpr std::size_t MAX_REQUEST_BYTES = 1 << 20;
+constexpr time_t READ_TIMEOUT_SECONDS = 1;
+constexpr time_t WRITE_TIMEOUT_SECONDS = 5;
+constexpr time_t KEEP_ALIVE_SECONDS = 2;
+constexpr std::size_t WORKERS = 128;
 
 void Send(httplib::Response& res, const CommandReply& reply) {
     res.status = reply.httpStatus;
@@ -35,6 +39,13 @@ bool Server::Bind(std::string& error) {
         http_ = std::make_unique<httplib::Server>();
     }
     http_->set_payload_max_length(MAX_REQUEST_BYTES);
+    // Clients that trickle their request (a byte every few seconds) or hold an idle connection open
+    // must not take every worker: a read that waits past a second ends the connection, an idle one
+    // goes after two, and there are workers to spare beyond the few such clients can hold meanwhile.
+    http_->set_read_timeout(READ_TIMEOUT_SECONDS, 0);
+    http_->set_write_timeout(WRITE_TIMEOUT_SECONDS, 0);
+    http_->set_keep_alive_timeout(KEEP_ALIVE_SECONDS);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
     const std::filesystem::path levels = options_.levels;
     auto logLine = [this](const httplib::Request& req, const CommandReply& reply) {
         if (log) log(req.method + " " + req.path + ": " + reply.summary);

@@ -1,6 +1,5 @@
 #include "app/headless/GameRun.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -9,12 +8,14 @@
 #include "app/headless/GameStateDump.h"
 #include "app/headless/HeadlessPlay.h"
 #include "app/headless/ReplayDataHome.h"
+#include "app/headless/TraceOutput.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/packs/PackSettings.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/PopupManager.h"
+#include "platform/DataHomeLock.h"
 #include "platform/Paths.h"
 #include "shell/GameShell.h"
 #include "shell/SceneLoadManager.h"
@@ -122,15 +123,8 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
     if (start && !options.dataHome.empty())
         return refuse("a recording replays in a data home of its own, from the player record it names; leave out "
                       "--data-home");
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
-    if (options.trace == "-") {
-        traceOut = &out;
-    } else if (!options.trace.empty()) {
-        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) return refuse("cannot write the trace " + options.trace);
-        traceOut = &traceFile;
-    }
+    TraceOutput trace;
+    if (!trace.Open(options.trace, out)) return refuse("cannot write the trace " + options.trace);
     if (!options.dataHome.empty()) Paths::SetUserDataDir(options.dataHome);
     std::unique_ptr<ReplayDataHome> replayHome;
     if (start) {
@@ -142,6 +136,14 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         }
     }
     PackSettings::contentServerForThisRun = options.contentServer;
+    // The whole game holds the player's record: a second copy on the same data home would overwrite
+    // the first one's progress.
+    std::string lockError;
+    const std::unique_ptr<DataHomeLock> lock = DataHomeLock::Take(Paths::UserDataDir(), lockError);
+    if (!lock) {
+        err << "match3: " << lockError << '\n';
+        return 1;
+    }
 
     HeadlessBackend& input = *backend;
     EngineSettings settings;
@@ -152,7 +154,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
     int status = 0;
     {
         // Without a script nobody answers a question (the content server's retry): it is declined.
-        WholeGame game(input, traceOut, settings.seed, !script);
+        WholeGame game(input, trace.stream(), settings.seed, !script);
         InstallDevelopmentTools(options);
         HeadlessPlay& play = game.play();
         if (script) {
@@ -168,6 +170,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
         if (beforeShutdown && !beforeShutdown()) status = 1;
     }
     Engine::Shutdown();
+    if (!trace.Finish(err)) status = 1;
     return status;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/headless/BotStatistics.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/headless/Script.h"
+#include "app/headless/TraceOutput.h"
 #include "board/Board.h"
 #include "board/document/BoardDataParser.h"
 
@@ -72,30 +72,12 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
     settings.script = std::move(script);
     settings.makeBackend = std::move(makeBackend);
     settings.beforeShutdown = std::move(beforeShutdown);
-    std::ofstream traceFile;
-    if (options.trace == "-") {
-        settings.trace = &out;
-    } else if (!options.trace.empty()) {
-        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) return refuse("cannot write the trace " + options.trace);
-        settings.trace = &traceFile;
-    }
+    TraceOutput trace;
+    if (!trace.Open(options.trace, out)) return refuse("cannot write the trace " + options.trace);
+    settings.trace = trace.stream();
     const HeadlessRunReport report = PlayHeadless(settings);
     if (report.exitStatus != 0) err << "match3: " << report.error << '\n';
-    // A trace that did not reach its file is a failed run, whatever the game did.
-    bool traceWritten = true;
-    if (traceFile.is_open()) {
-        traceFile.close();
-        traceWritten = !traceFile.fail();
-    } else if (settings.trace) {
-        settings.trace->flush();
-        traceWritten = static_cast<bool>(*settings.trace);
-    }
-    if (!traceWritten) {
-        err << "match3: could not write the trace to "
-            << (options.trace == "-" ? std::string("standard output") : options.trace) << '\n';
-        return 1;
-    }
+    if (!trace.Finish(err)) return 1;
     return report.exitStatus;
 }
 

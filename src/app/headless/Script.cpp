@@ -58,6 +58,23 @@ constexpr CommandShape kCommands[] = {
     {"end", ScriptCommand::Kind::End, 0, "end"},
 };
 
+// The next line without its newline; false at the end of the input. Stops early, with `overflow`
+// set, once the script so far (`used` bytes, counted on) passes kMaxScriptBytes.
+bool ReadLine(std::istream& in, std::string& line, std::size_t& used, bool& overflow) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        if (++used > kMaxScriptBytes) {
+            overflow = true;
+            return false;
+        }
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
 }  // namespace
 
 ScriptParseResult ParseScript(std::istream& in) {
@@ -69,7 +86,14 @@ ScriptParseResult ParseScript(std::istream& in) {
         result.error = ScriptError{lineNumber, std::move(message)};
         return result;
     };
-    while (std::getline(in, raw)) {
+    std::size_t used = 0;
+    bool overflow = false;
+    while (true) {
+        if (!ReadLine(in, raw, used, overflow)) {
+            if (!overflow) break;
+            ++lineNumber;
+            return fail("the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+        }
         ++lineNumber;
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         auto words = Words(raw);

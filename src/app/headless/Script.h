@@ -31,6 +31,7 @@
 //   end                 stop
 //
 // Positions are board coordinates: x from the left, y from the bottom.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -41,6 +42,9 @@ namespace Quorvane::App {
 
 inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr int kMaxScriptFrames = 216000;
+// A script is read whole before it plays: an endless input (a device, a pipe that never closes) is
+// refused once it passes this size, which is far beyond an hour's recording.
+inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 struct ScriptCommand {
     enum class Kind {

@@ -11,57 +11,86 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
+// Every function the stand-ins hand on to: all of them are looked up at once, with the library, so a
+// library that lacks one (a libcurl older than 7.68 has no curl_multi_poll) is found out before the
+// first request and every request then fails cleanly, instead of the process ending on a worker
+// thread in the middle of a game.
+constexpr const char* kFunctions[] = {
+    "curl_global_init", "curl_easy_init",     "curl_easy_setopt",  "curl_easy_getinfo",
+    "curl_easy_cleanup", "curl_easy_strerror", "curl_easy_escape",  "curl_free",
+    "curl_slist_append", "curl_slist_free_all", "curl_url",         "curl_url_cleanup",
+    "curl_url_set",      "curl_url_get",       "curl_multi_init",   "curl_multi_add_handle",
+    "curl_multi_remove_handle", "curl_multi_perform", "curl_multi_poll", "curl_multi_wakeup",
+    "curl_multi_info_read", "curl_multi_cleanup",
+};
+
 struct Curl {
     void* library = nullptr;
-    template <class F>
-    F Get(const char* name) const {
-        void* f = dlsym(library, name);
-        if (!f) {
-            std::fprintf(stderr, "match3: libcurl has no %s\n", name);
-            std::exit(1);
-        }
-        return reinterpret_cast<F>(f);
+    bool whole = false;  // the library loaded and has every function
+    void* functions[std::size(kFunctions)] = {};
+
+    // The function of that name when the library is whole, else null.
+    void* Find(const char* name) const {
+        if (!whole) return nullptr;
+        for (std::size_t i = 0; i < std::size(kFunctions); ++i)
+            if (std::strcmp(kFunctions[i], name) == 0) return functions[i];
+        return nullptr;
     }
 };
 
-// The real library, loaded on the first call from any thread. Without it the game cannot make the
-// request it was asked for: that is a broken installation, said as such.
+// The real library, loaded on the first call from any thread ($QUORVANE_LIBCURL names another
+// file, for tests and unusual installs). What is wrong with it is said once.
 const Curl& Real() {
     static const Curl curl = [] {
         Curl loaded;
-        loaded.library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        const char* file = std::getenv("QUORVANE_LIBCURL");
+        if (!file || !*file) file = "libcurl.so.4";
+        loaded.library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
         if (!loaded.library) {
             const char* reason = dlerror();
-            std::fprintf(stderr, "match3: cannot load libcurl: %s\n", reason ? reason : "unknown error");
-            std::exit(1);
+            std::fprintf(stderr, "match3: cannot load libcurl: %s; no request can be made\n",
+                         reason ? reason : "unknown error");
+            return loaded;
         }
+        for (std::size_t i = 0; i < std::size(kFunctions); ++i) {
+            loaded.functions[i] = dlsym(loaded.library, kFunctions[i]);
+            if (!loaded.functions[i]) {
+                std::fprintf(stderr, "match3: libcurl (%s) has no %s; no request can be made\n", file, kFunctions[i]);
+                return loaded;
+            }
+        }
+        loaded.whole = true;
         return loaded;
     }();
     return curl;
 }
 
-// Each stand-in finds its function once.
-#define QUORVANE_CURL(name) static const auto real = Real().Get<decltype(&::name)>(#name)
+// Each stand-in finds its function once; without it, it answers what libcurl answers on failure.
+#define QUORVANE_CURL(name, failed)                                                 \
+    static const auto real = reinterpret_cast<decltype(&::name)>(Real().Find(#name)); \
+    if (!real) return failed
 
 }  // namespace
 
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
-    QUORVANE_CURL(curl_global_init);
+    QUORVANE_CURL(curl_global_init, CURLE_FAILED_INIT);
     return real(flags);
 }
 
 CURL* curl_easy_init() {
-    QUORVANE_CURL(curl_easy_init);
+    QUORVANE_CURL(curl_easy_init, nullptr);
     return real();
 }
 
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
-    QUORVANE_CURL(curl_easy_setopt);
+    QUORVANE_CURL(curl_easy_setopt, CURLE_FAILED_INIT);
     // One argument, of the type the option's number range names (as libcurl itself reads it).
     va_list arguments;
     va_start(arguments, option);
@@ -80,7 +109,7 @@ CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
 }
 
 CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
-    QUORVANE_CURL(curl_easy_getinfo);
+    QUORVANE_CURL(curl_easy_getinfo, CURLE_FAILED_INIT);
     va_list arguments;
     va_start(arguments, info);
     void* out = va_arg(arguments, void*);  // always where to put the answer
@@ -89,92 +118,92 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
 }
 
 void curl_easy_cleanup(CURL* curl) {
-    QUORVANE_CURL(curl_easy_cleanup);
+    QUORVANE_CURL(curl_easy_cleanup, );
     real(curl);
 }
 
 const char* curl_easy_strerror(CURLcode code) {
-    QUORVANE_CURL(curl_easy_strerror);
+    QUORVANE_CURL(curl_easy_strerror, "libcurl is not available");
     return real(code);
 }
 
 char* curl_easy_escape(CURL* curl, const char* text, int length) {
-    QUORVANE_CURL(curl_easy_escape);
+    QUORVANE_CURL(curl_easy_escape, nullptr);
     return real(curl, text, length);
 }
 
 void curl_free(void* p) {
-    QUORVANE_CURL(curl_free);
+    QUORVANE_CURL(curl_free, );
     real(p);
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {
-    QUORVANE_CURL(curl_slist_append);
+    QUORVANE_CURL(curl_slist_append, nullptr);
     return real(list, text);
 }
 
 void curl_slist_free_all(curl_slist* list) {
-    QUORVANE_CURL(curl_slist_free_all);
+    QUORVANE_CURL(curl_slist_free_all, );
     real(list);
 }
 
 CURLU* curl_url() {
-    QUORVANE_CURL(curl_url);
+    QUORVANE_CURL(curl_url, nullptr);
     return real();
 }
 
 void curl_url_cleanup(CURLU* url) {
-    QUORVANE_CURL(curl_url_cleanup);
+    QUORVANE_CURL(curl_url_cleanup, );
     real(url);
 }
 
 CURLUcode curl_url_set(CURLU* url, CURLUPart part, const char* content, unsigned int flags) {
-    QUORVANE_CURL(curl_url_set);
+    QUORVANE_CURL(curl_url_set, CURLUE_OUT_OF_MEMORY);
     return real(url, part, content, flags);
 }
 
 CURLUcode curl_url_get(CURLU* url, CURLUPart part, char** content, unsigned int flags) {
-    QUORVANE_CURL(curl_url_get);
+    QUORVANE_CURL(curl_url_get, CURLUE_OUT_OF_MEMORY);
     return real(url, part, content, flags);
 }
 
 CURLM* curl_multi_init() {
-    QUORVANE_CURL(curl_multi_init);
+    QUORVANE_CURL(curl_multi_init, nullptr);
     return real();
 }
 
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
-    QUORVANE_CURL(curl_multi_add_handle);
+    QUORVANE_CURL(curl_multi_add_handle, CURLM_INTERNAL_ERROR);
     return real(multi, curl);
 }
 
 CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) {
-    QUORVANE_CURL(curl_multi_remove_handle);
+    QUORVANE_CURL(curl_multi_remove_handle, CURLM_INTERNAL_ERROR);
     return real(multi, curl);
 }
 
 CURLMcode curl_multi_perform(CURLM* multi, int* running) {
-    QUORVANE_CURL(curl_multi_perform);
+    QUORVANE_CURL(curl_multi_perform, CURLM_INTERNAL_ERROR);
     return real(multi, running);
 }
 
 CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready) {
-    QUORVANE_CURL(curl_multi_poll);
+    QUORVANE_CURL(curl_multi_poll, CURLM_INTERNAL_ERROR);
     return real(multi, extra, count, timeoutMs, ready);
 }
 
 CURLMcode curl_multi_wakeup(CURLM* multi) {
-    QUORVANE_CURL(curl_multi_wakeup);
+    QUORVANE_CURL(curl_multi_wakeup, CURLM_INTERNAL_ERROR);
     return real(multi);
 }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
-    QUORVANE_CURL(curl_multi_info_read);
+    QUORVANE_CURL(curl_multi_info_read, nullptr);
     return real(multi, left);
 }
 
 CURLMcode curl_multi_cleanup(CURLM* multi) {
-    QUORVANE_CURL(curl_multi_cleanup);
+    QUORVANE_CURL(curl_multi_cleanup, CURLM_INTERNAL_ERROR);
     return real(multi);
 }
 

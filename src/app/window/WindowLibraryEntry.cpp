@@ -14,8 +14,10 @@
 namespace Quorvane::App {
 namespace {
 
-std::unique_ptr<Backend> CreateWindow() {
-    return SdlBackend::Create();
+std::unique_ptr<Backend> CreateWindow(bool remembered) {
+    SdlWindowSettings settings;
+    settings.remembered = remembered;
+    return SdlBackend::Create(settings);
 }
 
 void RequestScreenshot(Backend& window, const std::filesystem::path& file) {

@@ -35,7 +35,7 @@ public:
 
 private:
     void Record(PlayedSound::Kind kind, const std::string& name) {
-        device_.log.push_back({kind, name, Time::frameCount(), Time::time()});
+        device_.Record({kind, name, Time::frameCount(), Time::time()});
     }
     RecordingAudioDevice& device_;
     std::shared_ptr<AudioClip> clip_;
@@ -85,6 +85,12 @@ std::shared_ptr<AudioClip> RecordingAudioDevice::LoadClip(const std::filesystem:
     clip->name = name;
     clip->length = length;
     return clip;
+}
+
+void RecordingAudioDevice::Record(PlayedSound sound) {
+    // The older half goes at once, so that keeping the bound costs one move per half-log of sounds.
+    if (log.size() >= kMaxLoggedSounds) log.erase(log.begin(), log.begin() + kMaxLoggedSounds / 2);
+    log.push_back(std::move(sound));
 }
 
 std::unique_ptr<AudioChannel> RecordingAudioDevice::CreateChannel() {

@@ -8,6 +8,7 @@
 #include "backends/sdl/LostDisplay.h"
 #include "backends/sdl/PngFile.h"
 #include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/WindowSize.h"
 #include "engine/Log.h"
 #include "platform/Device.h"
 #include "platform/Paths.h"
@@ -45,6 +46,19 @@ void DescribeDevice() {
     }
 }
 
+// F11, or Alt+Enter with either Alt and either Enter; a key held down switches once.
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    const SDL_Keycode k = key.keysym.sym;
+    return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+Size2i UsableDisplayArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return {usable.w, usable.h};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowSettings& settings) {
@@ -58,12 +72,27 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowSettings& settings
     LostDisplay::Watch();
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->videoStarted_ = true;
-    backend->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, settings.size.width, settings.size.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Size2i size = settings.size;
+    WindowState remembered;
+    if (settings.remembered) {
+        remembered = ReadWindowState();
+        size = OpeningWindowSize(remembered, UsableDisplayArea());
+    }
+    backend->window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!backend->window_) {
         EngineLog::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return nullptr;
+    }
+    backend->windowed_ = size;
+    if (settings.remembered) {
+        backend->remembered_ = true;
+        // No smaller than a remembered size may be, so whatever the player leaves it at comes back.
+        SDL_SetWindowMinimumSize(backend->window_, kMinWindowSide, kMinWindowSide);
+        if (remembered.fullscreen &&
+            SDL_SetWindowFullscreen(backend->window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            EngineLog::Error(std::string("Cannot open the window fullscreen: ") + SDL_GetError());
     }
     if (!settings.softwareRenderer)
         backend->sdlRenderer_ =
@@ -92,6 +121,7 @@ SdlBackend::~SdlBackend() {
     // Answers still owed go out as no, so no one waits for a box that is gone.
     for (auto& [answer, yes] : answers_)
         if (answer) answer(false);
+    if (remembered_ && window_) SaveWindowState(windowed_, fullscreen());
     gui_.reset();
     drawing_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -109,7 +139,23 @@ void SdlBackend::UpdateScreen() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (w > 0 && h > 0) screen_ = {w, h};
+    if (w > 0 && h > 0 && !fullscreen()) windowed_ = screen_;
     drawing_->SetScreen(screen_);
+}
+
+bool SdlBackend::ToggleFullscreen() {
+    const bool toFullscreen = !fullscreen();
+    const Size2i windowed = windowed_;
+    if (SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        EngineLog::Error(std::string(toFullscreen ? "Cannot go fullscreen: " : "Cannot leave fullscreen: ") +
+                         SDL_GetError());
+        return false;
+    }
+    // The whole screen's size must not become the window's.
+    if (!toFullscreen) SDL_SetWindowSize(window_, windowed.width, windowed.height);
+    windowed_ = windowed;
+    UpdateScreen();
+    return true;
 }
 
 double SdlBackend::WaitNextFrame(int targetFrameRate) {
@@ -158,9 +204,16 @@ void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
     for (auto& [answer, yes] : answers)
         if (answer) answer(yes);
 
-    const float height = static_cast<float>(screen_.height);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Read for every event: the screen changes with a resize or a switch to fullscreen.
+        const float height = static_cast<float>(screen_.height);
+        // Before the development tools, which take the keyboard while one of their fields has it.
+        if (e.type == SDL_KEYDOWN && IsFullscreenKey(e.key)) {
+            CancelPointers(events);  // what was under a held button moves with the new size
+            ToggleFullscreen();
+            continue;
+        }
         // A press on the development tools' controls is theirs, not the game's.
         if (gui_ && gui_->ProcessEvent(e)) continue;
         switch (e.type) {

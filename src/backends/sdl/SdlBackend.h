@@ -3,7 +3,8 @@
 // frame drawn by SdlRenderer. The window is resizable and aware of high-density displays:
 // the engine works in the window's logical pixels and the renderer draws at the full
 // drawable size. Frames are paced by vsync where the display offers it and by a frame
-// limiter at the game's target frame rate.
+// limiter at the game's target frame rate. F11 or Alt+Enter switches between the window and
+// the whole screen (desktop fullscreen); leaving the whole screen gives the window its size back.
 #include <SDL.h>
 
 #include <filesystem>
@@ -22,6 +23,9 @@ namespace Quorvane {
 struct SdlWindowSettings {
     std::string title = "Quorvane Match-3";
     Size2i size = kDesignSize;  // logical pixels
+    // The player's window: opens at the size and fullscreen state it was closed in (see
+    // WindowSize.h), fitted to the display, instead of `size`, and saves them when closed.
+    bool remembered = false;
     bool vsync = true;
     bool softwareRenderer = false;    // skip the hardware renderer
     std::filesystem::path artFolder;  // the content folder's "art" when empty
@@ -49,6 +53,12 @@ public:
     // True once a requested screenshot was written; false before or when writing failed.
     bool screenshotWritten() const { return screenshotWritten_; }
 
+    bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+    // Between the window and desktop fullscreen; false, with the reason logged, when SDL refused.
+    bool ToggleFullscreen();
+    // The size the window has, or had before it went fullscreen (logical pixels).
+    Size2i windowedSize() const { return windowed_; }
+
     bool isSoftwareRenderer() const { return software_; }
     std::string rendererName() const;
     SdlRenderer& drawing() { return *drawing_; }
@@ -68,6 +78,8 @@ private:
     bool software_ = false;
     bool videoStarted_ = false;
     Size2i screen_ = kDesignSize;
+    Size2i windowed_ = kDesignSize;
+    bool remembered_ = false;
     uint64_t lastFrame_ = 0;
     bool mouseHeld_ = false;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // active fingers and their small ids

@@ -86,6 +86,7 @@ void SdlRenderer::Begin(Color clear) {
         scale_ = {static_cast<float>(pw) / static_cast<float>(screen_.width),
                   static_cast<float>(ph) / static_cast<float>(screen_.height)};
     pictures_.SetRasterScale(QuantisedScale(DesignFitScale({pw, ph})));
+    pictures_.NextFrame();
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -120,7 +121,9 @@ void SdlRenderer::ReportUnknown(const std::string& name) {
 
 void SdlRenderer::DrawPicture(const DrawCommand& c) {
     if (c.fillAmount <= 0) return;
-    const PictureLibrary::Raster* raster = pictures_.Get(*c.picture);
+    const float w = std::fabs(c.size.x) * scale_.x, h = std::fabs(c.size.y) * scale_.y;
+    // The raster is chosen for the size the picture is drawn at, so a zoomed board is sharp.
+    const PictureLibrary::Raster* raster = pictures_.Get(*c.picture, {w, h});
     if (!raster) {
         if (!pictures_.Has(*c.picture)) ReportUnknown(*c.picture);
         return;
@@ -130,7 +133,6 @@ void SdlRenderer::DrawPicture(const DrawCommand& c) {
         DrawFilled(c, texture);
         return;
     }
-    const float w = std::fabs(c.size.x) * scale_.x, h = std::fabs(c.size.y) * scale_.y;
     if (!(w >= 0.25f && h >= 0.25f)) return;  // also refuses NaN
     const SDL_FPoint p = ToPixels(c.center);
     const float reach = c.rotation == 0 ? 0.5f : 0.7072f;  // half the size, or half the diagonal

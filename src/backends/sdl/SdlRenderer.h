@@ -20,7 +20,8 @@
 
 namespace Quorvane {
 
-// The design area every camera keeps visible; pictures are rasterised for its fit.
+// The design area every camera keeps visible; pictures are rasterised for its fit, and
+// again at the size they are drawn when that is larger.
 inline constexpr Size2i kDesignSize{1136, 640};
 
 class SdlRenderer : public Renderer {

@@ -148,44 +148,134 @@ void PictureLibrary::SetRenderer(SDL_Renderer* renderer) {
 }
 
 void PictureLibrary::SetRasterScale(float scale) {
-    if (scale > 0) scale_ = scale;
+    if (!(scale > 0) || scale == scale_) return;
+    scale_ = scale;
+    // The steps count from the current scale: the larger rasters of another are of no use.
+    for (auto& [name, entry] : entries_) {
+        for (Larger& larger : entry.larger) Release(larger);
+        entry.larger.clear();
+    }
 }
 
-const PictureLibrary::Raster* PictureLibrary::Get(const std::string& name) {
+bool PictureLibrary::Rasterize(const std::string& name, const Entry& entry, float scale, Raster& raster) {
+    std::string error;
+    SurfacePtr surface = entry.document->Rasterize(scale, error);
+    if (surface) {
+        raster.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+        if (!raster.texture) error = SDL_GetError();
+    }
+    if (!raster.texture) {
+        EngineLog::Error("Cannot draw the picture " + name + ": " + error);
+        return false;
+    }
+    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
+    raster.pixels = {surface->w, surface->h};
+    raster.opaque = true;
+    for (int y = 0; y < surface->h && raster.opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 255) {
+                raster.opaque = false;
+                break;
+            }
+    }
+    if (keepSurfaces_) raster.surface = std::move(surface);
+    return true;
+}
+
+const PictureLibrary::Raster* PictureLibrary::Get(const std::string& name, Vec2 drawn) {
     auto it = entries_.find(name);
     if (it == entries_.end() || !renderer_) return nullptr;
     Entry& e = it->second;
+    // Up to about 3 % over the raster passes for its size (the rounding of a raster's sides
+    // is of that order); from there on the steps are rounded up, so a raster is never
+    // stretched by more than that.
+    const Vec2 size = e.document->size();
+    const float ratio = std::max(drawn.x / size.x, drawn.y / size.y) / scale_;
+    if (ratio > 1.03f) {
+        // No side past kMaxTexturePixels: a picture drawn larger still is stretched from that.
+        const float largest = std::log2(kMaxTexturePixels / std::max(size.x, size.y) / scale_);
+        const float wanted = std::ceil(std::min(std::log2(ratio), largest) * kStepsPerDoubling - 0.35f);
+        const int step = std::min(static_cast<int>(std::max(wanted, 0.0f)),
+                                  static_cast<int>(std::floor(largest * kStepsPerDoubling)));
+        if (step > 0) return GetLarger(name, e, step);
+    }
+    e.lastDrawn = frame_;
     if (e.rasterScale != scale_) {
         if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
         e.raster = {};
         e.rasterScale = scale_;
-        std::string error;
-        SurfacePtr surface = e.document->Rasterize(scale_, error);
-        if (surface) {
-            e.raster.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
-            if (!e.raster.texture) error = SDL_GetError();
-        }
-        if (!e.raster.texture) {
-            EngineLog::Error("Cannot draw the picture " + name + ": " + error);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(e.raster.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.raster.texture, SDL_ScaleModeLinear);
-        e.raster.pixels = {surface->w, surface->h};
-        e.raster.opaque = true;
-        for (int y = 0; y < surface->h && e.raster.opaque; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
-            for (int x = 0; x < surface->w; ++x)
-                if ((row[x] >> 24) != 255) {
-                    e.raster.opaque = false;
-                    break;
-                }
-        }
-        if (keepSurfaces_) e.raster.surface = std::move(surface);
+        if (!Rasterize(name, e, scale_, e.raster)) return nullptr;
     }
     return e.raster.texture ? &e.raster : nullptr;
+}
+
+const PictureLibrary::Raster* PictureLibrary::GetLarger(const std::string& name, Entry& e, int step) {
+    for (Larger& larger : e.larger)
+        if (larger.step == step) {
+            larger.lastDrawn = frame_;
+            return larger.raster.texture ? &larger.raster : nullptr;
+        }
+    const float scale = scale_ * std::exp2(static_cast<float>(step) / kStepsPerDoubling);
+    const Vec2 size = e.document->size();
+    MakeRoom(static_cast<std::size_t>(std::lround(size.x * scale)) *
+             static_cast<std::size_t>(std::lround(size.y * scale)));
+    Larger& larger = e.larger.emplace_back();
+    larger.step = step;
+    larger.lastDrawn = frame_;
+    if (!Rasterize(name, e, scale, larger.raster)) return nullptr;
+    ++largerCount_;
+    largerPixels_ += static_cast<std::size_t>(larger.raster.pixels.width) *
+                     static_cast<std::size_t>(larger.raster.pixels.height);
+    return &larger.raster;
+}
+
+void PictureLibrary::Release(Larger& larger) {
+    if (!larger.raster.texture) return;
+    SDL_DestroyTexture(larger.raster.texture);
+    --largerCount_;
+    largerPixels_ -= static_cast<std::size_t>(larger.raster.pixels.width) *
+                     static_cast<std::size_t>(larger.raster.pixels.height);
+    larger.raster = {};
+}
+
+void PictureLibrary::MakeRoom(std::size_t pixels) {
+    while (largerCount_ > 0 && largerPixels_ + pixels > kLargerPixelBudget) {
+        Entry* oldestEntry = nullptr;
+        std::size_t oldest = 0;
+        for (auto& [name, entry] : entries_)
+            for (std::size_t i = 0; i < entry.larger.size(); ++i)
+                if (entry.larger[i].raster.texture &&
+                    (!oldestEntry || entry.larger[i].lastDrawn < oldestEntry->larger[oldest].lastDrawn)) {
+                    oldestEntry = &entry;
+                    oldest = i;
+                }
+        if (!oldestEntry) break;
+        Release(oldestEntry->larger[oldest]);
+        oldestEntry->larger.erase(oldestEntry->larger.begin() + static_cast<std::ptrdiff_t>(oldest));
+    }
+}
+
+void PictureLibrary::NextFrame() {
+    ++frame_;
+    // A sweep every second is enough to keep memory from creeping up.
+    if (frame_ % 60 != 0 || largerCount_ == 0) return;
+    for (auto& [name, entry] : entries_) {
+        if (entry.larger.empty()) continue;
+        std::erase_if(entry.larger, [&](Larger& larger) {
+            if (frame_ - larger.lastDrawn < kLargerKeepFrames) return false;
+            Release(larger);
+            return true;
+        });
+        // A background drawn larger than the design fit would otherwise hold both sizes.
+        if (!entry.larger.empty() && entry.raster.texture && frame_ - entry.lastDrawn >= kLargerKeepFrames) {
+            SDL_DestroyTexture(entry.raster.texture);
+            entry.raster = {};
+            entry.rasterScale = 0;
+        }
+    }
 }
 
 SDL_Texture* PictureLibrary::Texture(const std::string& name, Size2i* pixels) {
@@ -196,7 +286,9 @@ SDL_Texture* PictureLibrary::Texture(const std::string& name, Size2i* pixels) {
 
 std::size_t PictureLibrary::textureCount() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& kv) {
-        return kv.second.raster.texture != nullptr;
+        return kv.second.raster.texture != nullptr ||
+               std::any_of(kv.second.larger.begin(), kv.second.larger.end(),
+                           [](const Larger& l) { return l.raster.texture != nullptr; });
     }));
 }
 
@@ -205,6 +297,8 @@ void PictureLibrary::DropTextures() {
         if (entry.raster.texture) SDL_DestroyTexture(entry.raster.texture);
         entry.raster = {};
         entry.rasterScale = 0;
+        for (Larger& larger : entry.larger) Release(larger);
+        entry.larger.clear();
     }
 }
 

@@ -3,9 +3,13 @@
 // art/ChipRed.svg). Every file is parsed once when the library is made; a picture is
 // rasterised into an SDL texture the first time it is drawn, at the window's current
 // pixel scale, and again whenever that scale changes, so it stays crisp at any window
-// size and density.
+// size and density. A picture drawn larger than that (a board zoomed to fill a tall
+// screen, a chip popping) gets a raster of its own at the size it is drawn, from a few
+// fixed steps so that a tween of its scale rasterises once per step, not once per frame;
+// those larger rasters are let go when they have not been drawn for a while.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,25 +77,57 @@ public:
         bool opaque = false;  // no pixel lets anything through
     };
     // The picture at the current scale (rasterised if needed), or nullptr when the name is
-    // unknown or rasterising failed.
-    const Raster* Get(const std::string& name);
+    // unknown or rasterising failed. `drawn` is the size in device pixels the picture is about
+    // to be drawn at: when that is larger than the raster at the current scale, the raster
+    // is one at least as large (to a few per cent), never a small one stretched.
+    const Raster* Get(const std::string& name, Vec2 drawn = {});
     // The picture's texture at the current scale, as Get; `pixels` receives its size.
     SDL_Texture* Texture(const std::string& name, Size2i* pixels = nullptr);
-    // How many textures are held now (tests, diagnostics).
+    // How many pictures hold a texture now, and how many larger rasters are held (tests,
+    // diagnostics).
     std::size_t textureCount() const;
+    std::size_t largerCount() const { return largerCount_; }
+    // Device pixels held by the larger rasters; bounded by kLargerPixelBudget.
+    std::size_t largerPixels() const { return largerPixels_; }
+    // Once a frame: larger rasters not drawn for kLargerKeepFrames frames are let go, and so is
+    // the raster at the current scale of a picture that is drawn only larger now.
+    void NextFrame();
     // Forgets every texture (the renderer lost them); pictures are rasterised again on use.
     void DropTextures();
 
+    // Raster steps above the current scale: 2^(1/8), about 9 % apart.
+    static constexpr int kStepsPerDoubling = 8;
+    static constexpr int kLargerKeepFrames = 120;
+    // 64 MB of ARGB pixels: a full-screen background at 2560 × 1440 a few times over.
+    static constexpr std::size_t kLargerPixelBudget = 16u << 20;
+
 private:
+    struct Larger {
+        int step = 0;  // steps above the current scale
+        Raster raster;
+        uint64_t lastDrawn = 0;  // frame
+    };
     struct Entry {
         std::unique_ptr<SvgDocument> document;
         Raster raster;  // a failed raster leaves no texture and is not retried at the same scale
         float rasterScale = 0;
+        uint64_t lastDrawn = 0;      // frame the raster at the current scale was last asked for
+        std::vector<Larger> larger;  // at rasterScale's steps; a failed one keeps no texture
     };
+    // A texture of the document at `scale` into `raster`; false (logged) on failure.
+    bool Rasterize(const std::string& name, const Entry& entry, float scale, Raster& raster);
+    const Raster* GetLarger(const std::string& name, Entry& entry, int step);
+    void Release(Larger& larger);
+    // Lets go of the least recently drawn larger rasters until `pixels` more fit the budget.
+    void MakeRoom(std::size_t pixels);
+
     std::unordered_map<std::string, Entry> entries_;
     SDL_Renderer* renderer_ = nullptr;
     float scale_ = 1;
     bool keepSurfaces_ = false;
+    uint64_t frame_ = 0;
+    std::size_t largerCount_ = 0;
+    std::size_t largerPixels_ = 0;
 };
 
 }  // namespace Quorvane

@@ -41,6 +41,17 @@ void CheckWeights(const ParsedLevelDocument& doc, DocumentProblems& problems) {
             {"drop_data", "", -1, -1, -1,
              "all six colour weights are 0, but the board draws colours (a random \"BA\" chip or a "
              "generator), so it could never be filled"});
+        return;
+    }
+    // A generator that can drop one colour only refills every gap with chips that match again: the
+    // cascade would never end.
+    const auto colours = std::count_if(weights.begin(), weights.end(), [](int32_t w) { return w > 0; });
+    const bool generates = std::any_of(doc.board.cells.begin(), doc.board.cells.end(),
+                                       [](const BoardCellData& cell) { return cell.generator != GeneratorKind::None; });
+    if (colours == 1 && generates) {
+        problems.Report({"drop_data", "", -1, -1, -1,
+                         "only one colour weight is above 0, but the board has a generator: every chip it drops "
+                         "would match the last ones again and the board would never come to rest"});
     }
 }
 

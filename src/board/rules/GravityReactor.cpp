@@ -194,7 +194,11 @@ Routine GravityReactor::PlayDrop() {
         if (object && object->position().y > self->gameObject()->position().y) {
             current->dropSpeed =
                 std::min(current->dropSpeed + acceleration * Time::deltaTime(), limitDropSpeed);
-            object->SetPosition(object->position() + dir * (current->dropSpeed * Time::deltaTime()));
+            // The speed is in board units: a board shown larger falls as many cells per frame.
+            const GameObject* board = self->gameObject()->parent();
+            const float worldPerBoardUnit = board ? board->lossyScale().y : 1.0f;
+            object->SetPosition(object->position() +
+                                dir * (current->dropSpeed * Time::deltaTime() * worldPerBoardUnit));
         }
         co_await NextFrame();
         self = cell.Get();

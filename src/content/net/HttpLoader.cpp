@@ -99,26 +99,46 @@ void HttpLoader::RetryPause() {
 bool HttpLoader::Begin(HttpCallType type, int index) {
     std::lock_guard<std::mutex> lock(lock_);
     if (_bLoading) return false;
+    // Claimed in the same hold of the lock: a second caller at the same moment finds it busy and
+    // cannot retag the call this one starts.
+    _bLoading = true;
     _eCallType = type;
     _nIndex = index;
     _nRetryCount = 0;
     return true;
 }
 
+bool HttpLoader::Claim() {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (_bLoading) return false;
+    _bLoading = true;
+    return true;
+}
+
 void HttpLoader::Get(int index) {
-    if (Begin(HttpCallType::GET, index)) WebCall("GET", "");
+    if (Begin(HttpCallType::GET, index)) StartCall("GET", "");
 }
 
 void HttpLoader::GetAsync(int index) {
-    if (Begin(HttpCallType::GET_ASYNC, index)) WebCallAsync("GET", "");
+    if (Begin(HttpCallType::GET_ASYNC, index)) StartCallAsync("GET", "");
 }
 
 void HttpLoader::Post(int index, std::string body) {
-    if (Begin(HttpCallType::POST, index)) WebCall("POST", body);
+    if (Begin(HttpCallType::POST, index)) StartCall("POST", body);
 }
 
 void HttpLoader::PostAsync(int index, std::string body) {
-    if (Begin(HttpCallType::POST_ASYNC, index)) WebCallAsync("POST", body);
+    if (Begin(HttpCallType::POST_ASYNC, index)) StartCallAsync("POST", body);
+}
+
+bool HttpLoader::Finish(uint64_t serial, bool completed, LoadCallback& callback) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (serial != serial_ || !_bLoading) return false;
+    _bLoading = false;
+    if (httpWebRequest && !completed) httpWebRequest->Abort();
+    httpWebRequest.reset();
+    callback = completed ? delegateLoadComplete : delegateLoadFail;  // a copy: the callback may replace it
+    return true;
 }
 
 HttpRequestSpec HttpLoader::MakeSpec() const {
@@ -141,15 +161,17 @@ HttpLoader::WebError HttpLoader::ErrorOf(const HttpResponse& response) {
 // --- the blocking path: one attempt, no retry
 
 void HttpLoader::WebCall(const std::string& method, const std::string& body) {
+    if (Claim()) StartCall(method, body);
+}
+
+void HttpLoader::StartCall(const std::string& method, const std::string& body) {
     std::shared_ptr<HttpRequest> request;
     uint64_t serial = 0;
     int timeout = 0;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        if (_bLoading) return;
         _strMethod_ = method;
         _strValue = body;
-        _bLoading = true;
         serial = ++serial_;
         request = std::make_shared<HttpRequest>(MakeSpec());
         httpWebRequest = request;
@@ -158,29 +180,27 @@ void HttpLoader::WebCall(const std::string& method, const std::string& body) {
     const HttpResponse response =
         request->GetResponse(std::chrono::milliseconds(timeout), [this, serial] { TimeoutCall(serial); });
     if (response.status == WebExceptionStatus::RequestCanceled) return;  // already reported
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        if (serial != serial_) return;
-        httpWebRequest.reset();
-    }
     const WebError error = ErrorOf(response);
-    if (error.status != WebExceptionStatus::Success) {
-        LoadFail(error.message);
-        return;
-    }
-    ExecuteDelegateLoadComplete(response.body);
+    const bool completed = error.status == WebExceptionStatus::Success;
+    LoadCallback callback;
+    if (Finish(serial, completed, callback) && callback)
+        callback(this, completed ? response.body : error.message);
 }
 
 // --- the asynchronous path: the exchange runs on a worker; send and receive failures retry
 
 void HttpLoader::WebCallAsync(const std::string& method, const std::string& body) {
+    if (Claim()) StartCallAsync(method, body);
+}
+
+void HttpLoader::StartCallAsync(const std::string& method, const std::string& body) {
+    // libcurl is loaded and checked here, on the caller's thread, not first on a worker.
+    HttpRequest::Ready();
     uint64_t serial = 0;
     {
         std::lock_guard<std::mutex> lock(lock_);
-        if (_bLoading) return;
         _strMethod_ = method;
         _strValue = body;
-        _bLoading = true;
         _postData = body;
         serial = ++serial_;
     }
@@ -223,12 +243,8 @@ void HttpLoader::RunAsync(uint64_t serial) {
 void HttpLoader::GetResponseCallback(uint64_t serial, const HttpResponse& response) {
     const WebError error = ErrorOf(response);
     if (error.status == WebExceptionStatus::Success) {
-        {
-            std::lock_guard<std::mutex> lock(lock_);
-            if (serial != serial_ || !_bLoading) return;
-            httpWebRequest.reset();
-        }
-        ExecuteDelegateLoadComplete(response.body);
+        LoadCallback callback;
+        if (Finish(serial, true, callback) && callback) callback(this, response.body);
         return;
     }
     if (!CheckFailure(serial, error)) CheckWebException(serial, error);
@@ -253,14 +269,12 @@ bool HttpLoader::CheckFailure(uint64_t serial, const WebError& error) {
         if (serial != serial_ || !_bLoading) return true;  // timed out or ended during the pause
         method = _strMethod_;
         body = _strValue;
-        // An asynchronous call is sent again as the same call: the loader stays busy, so no
-        // other call slips in between.
-        if (type != HttpCallType::GET_ASYNC && type != HttpCallType::POST_ASYNC) _bLoading = false;
     }
+    // The call is sent again as the same call: the loader stays busy, so no other call slips in.
     if (type == HttpCallType::GET_ASYNC || type == HttpCallType::POST_ASYNC)
         RunOnWorker([this, serial] { RunAsync(serial); });
     else
-        WebCall(method, body);
+        StartCall(method, body);
     return true;
 }
 
@@ -268,14 +282,7 @@ void HttpLoader::CheckWebException(uint64_t serial, const WebError& error) {
     if (error.status == WebExceptionStatus::RequestCanceled) return;  // the tail of an abort
     const std::string text = std::string(ToString(error.status)) + " :: " + error.message;
     LoadCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        if (serial != serial_ || !_bLoading) return;
-        _bLoading = false;
-        httpWebRequest.reset();
-        callback = delegateLoadFail;
-    }
-    if (callback) callback(this, text);
+    if (Finish(serial, false, callback) && callback) callback(this, text);
 }
 
 // --- endings
@@ -311,15 +318,7 @@ void HttpLoader::OnRequestTimeout() {
 
 void HttpLoader::TimeoutCall(uint64_t serial) {
     LoadCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        if (serial != serial_ || !_bLoading) return;
-        if (httpWebRequest) httpWebRequest->Abort();
-        httpWebRequest.reset();
-        _bLoading = false;
-        callback = delegateLoadFail;
-    }
-    if (callback) callback(this, "");
+    if (Finish(serial, false, callback) && callback) callback(this, "");
 }
 
 }  // namespace Quorvane

@@ -99,6 +99,15 @@ private:
 
     // Starts a call when idle; false when busy (the call is dropped).
     bool Begin(HttpCallType type, int index);
+    // Marks an idle loader busy for a call made without a tag; false when it is busy.
+    bool Claim();
+    // The exchanges of a call the loader is already busy with.
+    void StartCall(const std::string& method, const std::string& body);
+    void StartCallAsync(const std::string& method, const std::string& body);
+    // Ends call `serial` when it is still the one in flight, in the same hold of the lock that
+    // tells so: of a reply and a time-out that race, exactly one ends the call. True for that
+    // one, with the callback to run (the completion's or the failure's).
+    bool Finish(uint64_t serial, bool completed, LoadCallback& callback);
     HttpRequestSpec MakeSpec() const;
     void RunAsync(uint64_t serial);
     void GetResponseCallback(uint64_t serial, const HttpResponse& response);

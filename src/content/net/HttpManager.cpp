@@ -55,6 +55,12 @@ void HttpManager::SetTrustedCertificates(std::string pemFile) {
     trustedCertificates_ = std::move(pemFile);
 }
 
+bool HttpManager::IsPooled(const Loader& loader) const {
+    std::lock_guard<std::mutex> lock(lock_);
+    const auto& available = ObjectPool<HttpLoader>::Instance().available();
+    return std::find(available.begin(), available.end(), loader) != available.end();
+}
+
 std::size_t HttpManager::loadingCount() const {
     std::lock_guard<std::mutex> lock(lock_);
     return _listHttpLoader.size();

@@ -54,6 +54,8 @@ public:
 
     // Loaders handed out whose call has not ended.
     std::size_t loadingCount() const;
+    // Whether `loader` is back in the pool, read under the lock the pool is changed under.
+    bool IsPooled(const Loader& loader) const;
 
 private:
     mutable std::mutex lock_;  // the list and the pool

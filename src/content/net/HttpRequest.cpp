@@ -10,9 +10,13 @@ namespace Quorvane {
 namespace {
 
 std::once_flag curlInit;
+bool curlReady = false;
 
-void InitCurl() {
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// False when libcurl could not be started (a missing library or function, said once when it is
+// loaded): every request then fails with that, and the game goes on without the network.
+bool InitCurl() {
+    std::call_once(curlInit, [] { curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return curlReady;
 }
 
 // Every exchange in flight, so the end of the process can abort them.
@@ -94,8 +98,12 @@ HttpRequest::HttpRequest(HttpRequestSpec spec) : spec_(std::move(spec)) { InitCu
 
 HttpRequest::~HttpRequest() = default;
 
+bool HttpRequest::Ready() {
+    return InitCurl();
+}
+
 HttpResponse HttpRequest::CheckUrl(const std::string& url) {
-    InitCurl();
+    if (!InitCurl()) return Failure(WebExceptionStatus::UnknownError, "libcurl could not be started");
     CURLU* parsed = curl_url();
     HttpResponse result;
     result.status = WebExceptionStatus::Success;

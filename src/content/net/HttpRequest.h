@@ -63,6 +63,10 @@ public:
 
     // Why `url` may not be fetched (InsecureUrl or UnknownError with a message), or Success.
     static HttpResponse CheckUrl(const std::string& url);
+    // Loads and starts libcurl on the calling thread if that has not happened yet; false when it
+    // cannot be had (then every request fails with that). Callers on the main thread call it
+    // before handing a request to a worker.
+    static bool Ready();
     // "commands=<text, URL-encoded>": a form of one field.
     static std::string FormField(const std::string& name, const std::string& value);
 

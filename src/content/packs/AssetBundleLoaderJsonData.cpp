@@ -165,6 +165,7 @@ Routine AssetBundleLoaderJsonData::CheckVersionRoutine(AssetBundleLoaderJsonData
     self->_dicAssetBundleData.clear();
     self->_listAssetBundleOrder.clear();
     self->_dicIndexHash.clear();
+    self->_setStaleFiles.clear();
 
     const std::string url = self->_strBundleURL + self->_strPlatform;
     auto download = std::make_unique<Fetch>(url);
@@ -208,10 +209,9 @@ Routine AssetBundleLoaderJsonData::CheckVersionRoutine(AssetBundleLoaderJsonData
             if (auto manifest = self->DecryptFile(folder / manifestName))
                 downloaded = AssetBundleUtility::GetAssetBundleHash(*manifest) == entry.hash;
         }
-        if (downloaded) {
-            candidates.erase(entry.name);
-            candidates.erase(manifestName);
-        }
+        // A pack the index still names is kept until its new version replaces it whole.
+        candidates.erase(entry.name);
+        candidates.erase(manifestName);
         auto data = std::make_shared<AssetBundleData>(E_AssetBundleType::JSON_DATA, entry.name, downloaded, self);
         data->dependencyNames = entry.dependencies;
         self->_dicAssetBundleData[entry.name] = data;
@@ -220,10 +220,7 @@ Routine AssetBundleLoaderJsonData::CheckVersionRoutine(AssetBundleLoaderJsonData
         if (!downloaded) self->_listDownloadAssetBundleData.push_back(data);
     }
 
-    for (const std::string& stale : candidates) {
-        std::string error;
-        if (!StoredFile::Delete(folder, stale, error)) Debug::LogError(error);
-    }
+    self->_setStaleFiles = std::move(candidates);
     if (onComplete) onComplete();
 }
 
@@ -257,10 +254,9 @@ Routine AssetBundleLoaderJsonData::DownloadRoutine(AssetBundleLoaderJsonData* se
             self->AskRetry(Step::DOWNLOAD, Format("www assetBundle is null\n{0}", name));
             co_return;
         }
-        if (!self->StoreFile(download->bytes(), folder / name, problem)) {
-            self->AskRetry(Step::DOWNLOAD, Format("{0} fail : {1}", name, problem));
-            co_return;
-        }
+        // The pack is stored only once its manifest has arrived too: until then the version stored
+        // before, pack and manifest, stays whole.
+        std::string pack = download->bytes();
         download.reset();
 
         url = self->_strBundleURL + name + AssetBundleUtility::MANIFEST_EXTENSION;
@@ -272,6 +268,12 @@ Routine AssetBundleLoaderJsonData::DownloadRoutine(AssetBundleLoaderJsonData* se
         if (!error.empty()) {
             Debug::LogError("wwwManifest fail - error : " + error + ", url : " + url);
             self->AskRetry(Step::DOWNLOAD, Format("{0}.manifest fail : {1}", name, error));
+            co_return;
+        }
+        // The pack before its manifest: a manifest with the index's hash beside an older pack would
+        // pass for a stored pack.
+        if (!self->StoreFile(pack, folder / name, problem)) {
+            self->AskRetry(Step::DOWNLOAD, Format("{0} fail : {1}", name, problem));
             co_return;
         }
         if (!self->StoreFile(download->bytes(), folder / (name + AssetBundleUtility::MANIFEST_EXTENSION), problem)) {
@@ -286,6 +288,11 @@ Routine AssetBundleLoaderJsonData::DownloadRoutine(AssetBundleLoaderJsonData* se
         co_return;
     }
     self->_listDownloadAssetBundleData.clear();
+    for (const std::string& stale : self->_setStaleFiles) {
+        std::string error;
+        if (!StoredFile::Delete(self->_strLocalPath, stale, error)) Debug::LogError(error);
+    }
+    self->_setStaleFiles.clear();
     self->_bLoadComplete = true;
     if (onComplete) onComplete();
 }

@@ -12,6 +12,8 @@
 // index has been read, each file is replaced whole, and a pack counts as present only when both
 // its file and its manifest with the index's hash are stored.
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "content/packs/AssetBundleLoaderBase.h"
@@ -57,6 +59,9 @@ private:
     Callback _onCheckComplete, _onCheckFail, _onDownloadComplete, _onDownloadFail;
     // the index's hash of each pack of the list
     std::map<std::string, PackHash> _dicIndexHash;
+    // Stored files the index no longer names: deleted once every pack it names is stored whole,
+    // so a failed update never leaves the device with less than it had.
+    std::set<std::string> _setStaleFiles;
     std::function<void(const std::filesystem::path&)> _storedFileObserver;
     // an answer that arrives after the loader has gone is dropped
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);

@@ -48,7 +48,9 @@ std::vector<std::string> AssetBundleManifestUtility::AssetNames(std::string_view
         if (end == std::string::npos) end = minimal.size();
         std::string_view path = std::string_view(minimal).substr(start, end - start);
         start = end + 1;
-        if (!IsValid(path)) continue;
+        // An editor's ".meta" file beside an asset holds the asset's extension too ("config.json.meta")
+        // but is no asset: named, it would take the asset's own name a second time.
+        if (!IsValid(path) || path.ends_with(".meta")) continue;
         const std::size_t lastSlash = path.rfind('/');
         if (lastSlash == std::string_view::npos || lastSlash == 0) continue;
         const std::size_t folderStart = path.rfind('/', lastSlash - 1);

@@ -8,6 +8,7 @@
 #include "content/packs/PackArchive.h"
 #include "content/packs/PackIndex.h"
 #include "content/packs/PackManifest.h"
+#include "framework/TableManager.h"
 #include "platform/StoredFile.h"
 
 namespace Quorvane::PackPublisher {
@@ -198,6 +199,13 @@ std::vector<std::string> Check(const fs::path& out, int* checked) {
                 }
                 if (AssetBundleUtility::GetAssetBundleHash(*manifest) != pack.hash)
                     problems.push_back(at + "the manifest does not carry the index's hash " + pack.hash.ToString());
+                // A table the game's reader would refuse (a duplicate id, a wrong type) is as broken
+                // as one that does not parse: the game would fall back to its built-in tables.
+                if (archive)
+                    for (const char* table : {"config", "shop", "stringtable"})
+                        if (const std::string* text = archive->FindAsset(table))
+                            if (const std::string problem = TableManager::TableProblem(table, *text); !problem.empty())
+                                problems.push_back(at + "the table " + table + " " + problem);
                 if (archive)
                     for (const std::string& asset : AssetBundleManifestUtility::AssetNames(*manifest, pack.name))
                         if (!archive->FindAsset(asset))

@@ -14,6 +14,7 @@
 #include "framework/DynamicScreen.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PopupTemplates.h"
+#include "framework/ScreenLayout.h"
 #include "framework/TableManager.h"
 #include "play/chips/SpecialChipTemplates.h"
 #include "play/level/ClearCondition.h"
@@ -23,6 +24,7 @@
 #include "play/level/IngamePopupParts.h"
 #include "play/level/IngameUIManager.h"
 #include "play/level/InputModule.h"
+#include "play/level/LevelLayout.h"
 #include "play/level/LevelStrings.h"
 
 namespace Quorvane::GameScene {
@@ -99,12 +101,22 @@ void Build(Scene&) {
     picture->sprite = "game_background";
     picture->size = {DynamicScreen::DESIGN_WIDTH * 1.25f, DynamicScreen::DESIGN_HEIGHT * 1.25f};
     picture->orderInLayer = -200;
+    auto* cover = background->AddComponent<ScreenCover>();
+    cover->size = picture->size;
+    cover->camera = camera;
 
     GameObject* level = GameObject::Create("Level", root);
     level->AddComponent<TemplateStorage>()->Configure(BoardTemplates::TemplateStorageItems());
-    level->AddComponent<BoardHandler>()->levelRoot = level;
+    auto* handler = level->AddComponent<BoardHandler>();
+    handler->levelRoot = level;
 
     Templates::Instantiate(IngameUIManager::templateName, root);
+    // After the HUD, which it places first.
+    auto* layout = root->AddComponent<LevelLayout>();
+    layout->camera = camera;
+    layout->levelRoot = level;
+    layout->boardHandler = handler;
+    layout->Apply();
     GameObject::Create("InputModule", root)->AddComponent<InputModule>();
 }
 

@@ -3,10 +3,11 @@
 // the board camera, the level root with the template storage and the board handler, the HUD and
 // the input reader. The scene holds no level until Game::StartScene hands it one.
 //
-//   Game                 Game, IngameManager, ControlManager
+//   Game                 Game, IngameManager, ControlManager, LevelLayout (the HUD and board fit)
 //     Main Camera        Camera (off until a level starts), DynamicScreen
-//     Background
-//     Level              TemplateStorage, BoardHandler (the board root is made under it)
+//     Background         ScreenCover
+//     Level              TemplateStorage, BoardHandler (the board root is made under it; scaled and
+//                        placed by LevelLayout)
 //     IngameUI           IngameUIManager
 //     InputModule        InputModule
 #include "engine/Scene.h"

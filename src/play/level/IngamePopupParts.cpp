@@ -10,6 +10,7 @@
 #include "engine/Ui.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupTemplates.h"
+#include "framework/ScreenLayout.h"
 #include "framework/SoundManager.h"
 #include "framework/TableManager.h"
 #include "play/level/ClearCondition.h"
@@ -173,6 +174,12 @@ void MakeGoalCopies(GameObject* layoutGroup, const std::string& templateName) {
         object->SetLocalPosition({x, 0, 0});
         x += goalCopySpacing;
     }
+}
+
+float OffScreenDistance(const GameObject& popup) {
+    // A whole visible width from the centre clears the screen for any panel narrower than it.
+    const float scale = popup.lossyScale().x;
+    return ScreenLayout::Fitted().visible.width / (scale > 0 ? scale : 1.0f);
 }
 
 void RunOnce(std::function<void()>& callback) {

@@ -21,6 +21,9 @@ void MakeGoalCopies(GameObject* layoutGroup, const std::string& templateName);
 void RunOnce(std::function<void()>& callback);
 void PlayButtonSound();
 void StopMusic();
+// How far right (or left) of its place a panel of this popup lies wholly off the screen, in the
+// popup's own units (a popup shown smaller on a narrow screen slides further in its units).
+float OffScreenDistance(const GameObject& popup);
 
 // Registers "PopupGameStartSlide", "PopupOutOfMoves", "PopupGameFail", "PopupGameClear",
 // "PopupGamePlay" and "PopupTutorial", each unless content registered a template of that name

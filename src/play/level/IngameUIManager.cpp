@@ -74,14 +74,64 @@ ClearCondition* IngameUIManager::MakeClearCondition(BoardIngredient type, int32_
 }
 
 void IngameUIManager::LayOutClearConditions() {
-    // A column from the top of the goal area down, in the order the level lists its goals.
-    float y = 0;
+    // In the order the level lists its goals: a column from the top of the goal area down, or a
+    // row centred on the band.
+    int shown = 0;
+    for (const Handle<ClearCondition>& handle : clearConditions_)
+        if (handle) ++shown;
+    float at = band_ ? -0.5f * goalDisplayRowSpacing * static_cast<float>(shown - 1) : 0;
     for (const Handle<ClearCondition>& handle : clearConditions_) {
         if (ClearCondition* display = handle.Get()) {
-            display->gameObject()->SetLocalPosition({0, y, 0});
-            y -= goalDisplaySpacing;
+            display->gameObject()->SetLocalPosition(band_ ? Vec3{at, 0, 0} : Vec3{0, at, 0});
+            at += band_ ? goalDisplayRowSpacing : -goalDisplaySpacing;
         }
     }
+}
+
+namespace {
+
+struct HudSpot {
+    const char* name;
+    Vec2 column, band;  // local to the panel's centre
+};
+
+// The column reads from the top: level, moves, goals, gauge, the way out. The band puts level
+// and moves at its left, the goals in a row in the middle and the way out over the gauge at its
+// right.
+constexpr HudSpot kHudSpots[] = {
+    {"TxtLevel", {0, 262}, {-222, 58}},
+    {"TxtMoves", {0, 214}, {-222, 12}},
+    {"TxtMoveCount", {0, 172}, {-222, -34}},
+    {"TrfmClearCondition", {0, 90}, {-6, 4}},
+    {"PowerUpGaugeBack", {0, -196}, {212, -44}},
+    {"ImgPowerUpGauge", {0, -196}, {212, -44}},
+    {"BtnOption", {0, -258}, {212, 34}},
+};
+
+}  // namespace
+
+void IngameUIManager::ArrangeChildren(bool band) {
+    GameObject* panel = TrfmPanel.Get();
+    if (!panel) return;
+    band_ = band;
+    if (Image* back = panel->GetComponent<Image>()) back->size = band ? bandSize : columnSize;
+    for (const HudSpot& spot : kHudSpots)
+        if (GameObject* child = panel->Find(spot.name)) child->SetLocalPosition(band ? spot.band : spot.column);
+    LayOutClearConditions();
+}
+
+Rect IngameUIManager::Arrange(const ScreenRects& rects) {
+    GameObject* panel = TrfmPanel.Get();
+    if (!panel) return {};
+    const bool band = rects.portrait();
+    if (band != band_) ArrangeChildren(band);
+    const Vec2 size = band ? bandSize : columnSize;
+    // Sideways the column is centred on the safe height; upright the band on the safe width.
+    const Rect& safe = rects.safe;
+    const Vec2 centre = band ? Vec2{safe.x + safe.width / 2, safe.y + safe.height - screenMargin - size.y / 2}
+                             : Vec2{safe.x + screenMargin + size.x / 2, safe.y + safe.height / 2};
+    panel->SetPosition({centre.x, centre.y, panel->position().z});
+    return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
 }
 
 void IngameUIManager::DestroyClearConditions() {
@@ -150,32 +200,25 @@ void IngameUIManager::OnClickOption() {
 void IngameUIManager::RegisterTemplate() {
     if (Templates::Has(templateName)) return;
     Templates::Register(templateName, [](GameObject& root) {
-        // The column left of the board: level, moves, goals, gauge, and the way out at the bottom.
-        // As far left as keeps its margin to the screen's edge the same as to a 12-column board,
-        // so what is drawn over that board's edge (a belt's portal) stays clear of it.
-        constexpr float x = -452;
+        // The panel's children are placed by ArrangeChildren; the column is the first arrangement.
         GameObject* panel = GameObject::Create("Panel", &root);
-        panel->SetLocalPosition({x, 0, 0});
         auto* back = panel->AddComponent<Image>();
         back->sprite = "ui_panel";
-        back->size = {200, 600};
+        back->size = columnSize;
         back->SetSortingLayer(kLayer);
 
-        Text* level = AddLabel(root, "TxtLevel", {x, 262, 0}, "Lv.", 30);
-        AddLabel(root, "TxtMoves", {x, 214, 0}, TableManager::LocalString(LevelStrings::MOVES), 20);
-        Text* moves = AddLabel(root, "TxtMoveCount", {x, 172, 0}, "0", 44);
+        Text* level = AddLabel(*panel, "TxtLevel", {}, "Lv.", 30);
+        AddLabel(*panel, "TxtMoves", {}, TableManager::LocalString(LevelStrings::MOVES), 20);
+        Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 44);
 
-        GameObject* goals = GameObject::Create("TrfmClearCondition", &root);
-        goals->SetLocalPosition({x, 90, 0});
+        GameObject* goals = GameObject::Create("TrfmClearCondition", panel);
 
-        GameObject* gaugeBack = GameObject::Create("PowerUpGaugeBack", &root);
-        gaugeBack->SetLocalPosition({x, -196, 0});
+        GameObject* gaugeBack = GameObject::Create("PowerUpGaugeBack", panel);
         auto* gaugeBackImage = gaugeBack->AddComponent<Image>();
         gaugeBackImage->size = {150, 16};
         gaugeBackImage->color = {0, 0, 0, 0.35f};
         gaugeBackImage->SetSortingLayer(kLayer);
-        GameObject* gauge = GameObject::Create("ImgPowerUpGauge", &root);
-        gauge->SetLocalPosition({x, -196, 0});
+        GameObject* gauge = GameObject::Create("ImgPowerUpGauge", panel);
         auto* gaugeImage = gauge->AddComponent<Image>();
         gaugeImage->size = {150, 16};
         gaugeImage->color = {1.0f, 0.78f, 0.25f, 1};
@@ -183,8 +226,7 @@ void IngameUIManager::RegisterTemplate() {
         gaugeImage->SetSortingLayer(kLayer);
         gaugeImage->orderInLayer = 1;
 
-        GameObject* option = GameObject::Create("BtnOption", &root);
-        option->SetLocalPosition({x, -258, 0});
+        GameObject* option = GameObject::Create("BtnOption", panel);
         auto* optionImage = option->AddComponent<Image>();
         optionImage->sprite = "ui_button";
         optionImage->size = {130, 44};
@@ -200,6 +242,9 @@ void IngameUIManager::RegisterTemplate() {
         hud->TrfmClearCondition = goals;
         hud->ImgPowerUpGauge = gaugeImage;
         hud->btnOption = button;
+        hud->TrfmPanel = panel;
+        hud->ArrangeChildren(false);
+        hud->Arrange(ScreenLayout::Fitted());
     });
 }
 

@@ -3,6 +3,10 @@
 // and the option button that leaves the level. It shows what the level definition tells it
 // (through the manager's LevelHud link) and flies collected items to their goal's icon.
 //
+// Held sideways the HUD is a column at the left edge of the safe area, held upright a band across
+// its top; Arrange places it for the screen and says what it takes, and the level scene fits the
+// board into the rest.
+//
 // The HUD object is the parent of the level-clear and shuffle toasts. Flights are routines of the
 // HUD; each looks its goal display up again when it lands, so a flight still in the air when the
 // level is torn down ends quietly.
@@ -15,6 +19,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Ui.h"
+#include "framework/ScreenLayout.h"
 #include "framework/Singleton.h"
 
 namespace Quorvane {
@@ -28,12 +33,18 @@ public:
     static constexpr float collectEffectSeconds = 1.0f;
     static constexpr float goalDisplayScale = 1.3f;
     static constexpr float goalDisplaySpacing = 84.0f;  // between two goal displays of the column
+    static constexpr float goalDisplayRowSpacing = 76.0f;  // ... of the band's row
+    static constexpr float screenMargin = 16.0f;  // between the HUD and the safe area's edge
+    static constexpr Vec2 columnSize{200, 600};   // held sideways
+    static constexpr Vec2 bandSize{600, 200};     // held upright
 
     Handle<Button> btnOption;
     Handle<Image> ImgPowerUpGauge;
     Handle<Text> TxtLevel;
     Handle<Text> TxtMoveCount;
     Handle<GameObject> TrfmClearCondition;
+    // The panel and everything on it; the HUD object itself stays at the origin for the toasts.
+    Handle<GameObject> TrfmPanel;
     const char* templateClearCondition = "ClearCondition";
 
     // The manager if one exists, without making one.
@@ -45,6 +56,9 @@ public:
     void SetPowerUpGauge(int32_t value, int32_t maxValue);
     // A goal display under TrfmClearCondition for `type` with `count` still missing.
     ClearCondition* MakeClearCondition(BoardIngredient type, int32_t count);
+    // Places the panel for the screen (a column or a band, by the orientation) and gives the world
+    // rectangle it takes.
+    Rect Arrange(const ScreenRects& rects);
     // Tears every goal display down at once.
     void DestroyClearConditions();
     // The display of a goal type, or null.
@@ -67,8 +81,10 @@ protected:
 
 private:
     void LayOutClearConditions();
+    void ArrangeChildren(bool band);
 
     std::vector<Handle<ClearCondition>> clearConditions_;
+    bool band_ = false;
 };
 
 }  // namespace Quorvane

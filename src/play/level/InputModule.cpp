@@ -34,6 +34,11 @@ void InputModule::MobileInput() {
 }
 
 void InputModule::DesktopInput() {
+    // A touch screen on a desktop, or a phone's browser: the first finger plays as on a phone.
+    if (Input::touchCount() > 0) {
+        MobileInput();
+        return;
+    }
     if (Input::GetMouseButtonDown(0)) {
         InputTouch(true, Input::mousePosition());
     } else if (Input::GetMouseButton(0)) {

@@ -1,6 +1,5 @@
 #include "play/level/PopupGameClear.h"
 
-#include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "play/level/Game.h"
 #include "play/level/IngamePopupParts.h"
@@ -16,7 +15,7 @@ void PopupGameClear::Start() {
             });
     if (GameObject* slide = panel.Get()) {
         const Vec3 at = slide->localPosition();
-        slide->SetLocalPosition({static_cast<float>(Engine::screenSize().width), at.y, 0});
+        slide->SetLocalPosition({IngamePopupParts::OffScreenDistance(*gameObject()), at.y, 0});
         Tweens::LocalMoveX(slide, 0, slideSeconds).SetEase(Ease::OutBack);
     }
 }

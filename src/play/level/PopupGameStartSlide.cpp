@@ -1,6 +1,5 @@
 #include "play/level/PopupGameStartSlide.h"
 
-#include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "play/level/IngamePopupParts.h"
 
@@ -12,7 +11,7 @@ void PopupGameStartSlide::Start() {
 }
 
 Routine PopupGameStartSlide::ProcessSlide() {
-    const auto width = static_cast<float>(Engine::screenSize().width);
+    const float width = IngamePopupParts::OffScreenDistance(*gameObject());
     if (GameObject* panel = slidePanel.Get()) panel->SetLocalPosition({width, 0, 0});
     co_await Seconds(slideInDelaySeconds);
     if (GameObject* panel = slidePanel.Get())

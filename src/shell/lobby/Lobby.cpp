@@ -25,6 +25,31 @@ const char* const kTalkTexts[] = {"I love it!", "Great!", "Perfect!"};
 
 }  // namespace
 
+void Lobby::QuorvaneAwake() {
+    SingletonForSceneObject<Lobby>::QuorvaneAwake();
+    Handle<Lobby> self(this);
+    popupListener_ = PopupManager::AddShowListener([self](const std::string& name) {
+        if (Lobby* lobby = self.Get()) lobby->KeepShownClear(name);
+    });
+}
+
+void Lobby::Term() {
+    PopupManager::RemoveShowListener(popupListener_);
+    SingletonForSceneObject<Lobby>::Term();
+}
+
+void Lobby::KeepShownClear(const std::string& popupName) {
+    if (popupName != "PopupGameClear") return;
+    if (const UserData* record = user()) DataManager::Instance()->KeepClear(ClearedRecord(*record));
+}
+
+UserData Lobby::ClearedRecord(const UserData& record) {
+    UserData cleared = record;
+    cleared.coin += LEVEL_REWARD;
+    if (cleared.gid <= UserData::LEVEL_COUNT - 1) cleared.gid += 1;
+    return cleared;
+}
+
 UserData* Lobby::user() const {
     return DataManager::HasInstance() ? DataManager::Instance()->GetMyinfo() : nullptr;
 }
@@ -50,6 +75,12 @@ void Lobby::StartScene(SceneParamData param) {
 
 void Lobby::EndScene() {
     if (LobbyEffect* effects = effect.Get()) effects->EndScene();
+    // What was to change back after its time changes back now: the switch ends the lobby's routines.
+    if (LobbyBottom* b = bottom.Get()) {
+        if (LobbyTooltip* talk = b->talk.Get()) talk->Settle();
+        if (LobbyTooltip* guide = b->guidePlay.Get()) guide->Settle();
+        if (LobbyGirlList* girls = b->girls.Get()) girls->Settle();
+    }
 }
 
 bool Lobby::CheckBuyable() const {
@@ -63,16 +94,20 @@ bool Lobby::CheckPlayable() const {
 }
 
 std::string Lobby::GetTalkText() {
-    return kTalkTexts[Engine::random().Range(0, 3)];
+    // Which line the girl says only changes the look: a build before Play must not change the next board.
+    return kTalkTexts[Engine::cosmeticRandom().Range(0, 3)];
 }
 
 void Lobby::PlayMusic() {
     if (SoundManager* sound = SoundManager::Instance()) sound->bgm()->Play(MUSIC);
 }
 
-void Lobby::Save() {
+bool Lobby::Save() {
     UserData* record = user();
-    if (record && !DataManager::Instance()->UpdateMyinfo(*record)) ShowMessage(ShellStrings::RECORD_NOT_SAVED);
+    if (!record) return false;
+    if (DataManager::Instance()->UpdateMyinfo(*record)) return true;
+    ShowMessage(ShellStrings::RECORD_NOT_SAVED);
+    return false;
 }
 
 void Lobby::ShowMessage(int stringId) {
@@ -170,9 +205,8 @@ void Lobby::GameClear() {
     UserData* record = user();
     LobbyBottom* b = bottom.Get();
     if (!record || !b) return;
-    record->coin += LEVEL_REWARD;
-    if (record->gid <= UserData::LEVEL_COUNT - 1) record->gid += 1;
-    Save();
+    *record = ClearedRecord(*record);
+    if (Save()) DataManager::Instance()->ForgetClear();
 
     if (LobbyTop* t = top.Get())
         if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->SetValue(record->coin, true);

@@ -6,11 +6,13 @@
 //   VISIT  first arrival after start-up: everything is set up and slides in
 //   CLEAR  back from a won level: +90 coins, the next level (at most 45), a happy girl
 //   FAIL, OUT  back from a lost or abandoned level: only the music starts again
+#include <cstdint>
 #include <string>
 
 #include "engine/Object.h"
 #include "framework/Singleton.h"
 #include "play/level/SceneRoot.h"
+#include "shell/UserData.h"
 
 namespace Quorvane {
 
@@ -23,7 +25,6 @@ class LobbyEffect;
 class LobbyLoading;
 class LobbyTop;
 struct ResPacketLevelData;
-struct UserData;
 
 class Lobby : public SingletonForSceneObject<Lobby>, public SceneRoot {
 public:
@@ -49,6 +50,10 @@ public:
     void StartScene(SceneParamData param) override;
     void EndScene() override;
 
+    // The record after the level it names is won: 90 coins more and the next level (the last
+    // one stays the next once it is won).
+    static UserData ClearedRecord(const UserData& record);
+
     bool CheckBuyable() const;
     bool CheckPlayable() const;
     static std::string GetTalkText();
@@ -63,10 +68,18 @@ public:
     void GameOut();
     void AddFurniture();
 
+    void QuorvaneAwake() override;
+    void Term() override;
+
 private:
+    // The clear popup shows a win the lobby pays later: it is kept at once (DataManager::KeepClear).
+    void KeepShownClear(const std::string& popupName);
     void PlayMusic();
-    void Save();
+    // False when the store did not keep the record (the player is told).
+    bool Save();
     void ShowMessage(int stringId);
+
+    uint64_t popupListener_ = 0;
 };
 
 }  // namespace Quorvane

@@ -61,6 +61,12 @@ void LobbyGirlList::Fun() {
     fun_ = gameObject()->StartRoutine(NormalAfter(Handle<LobbyGirlList>(this), FUN_SECONDS));
 }
 
+void LobbyGirlList::Settle() {
+    if (!Routines::IsRunning(fun_)) return;
+    Routines::Stop(fun_);
+    Normal();
+}
+
 void LobbyGirlList::Normal() {
     ShowPose(current.Get(), false);
 }

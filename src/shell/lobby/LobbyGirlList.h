@@ -29,6 +29,8 @@ public:
     // Happy for a second of real time, then normal again.
     void Fun();
     void Normal();
+    // The lobby is leaving: a happy pose that was to end ends now, as its time would have done.
+    void Settle();
     void EndScene() { current.Reset(); }
 
     // "normal", "happy", or "none" while no girl is shown.

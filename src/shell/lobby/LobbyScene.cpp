@@ -9,6 +9,7 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "framework/LocalizationText.h"
+#include "framework/ScreenLayout.h"
 #include "shell/LoadingHandler.h"
 #include "shell/ShellStrings.h"
 #include "shell/ShellUi.h"
@@ -40,11 +41,35 @@ enum Order : int {
 // The objects on this layer are drawn by the clip camera (the lobby's effects).
 constexpr int kClipLayer = 8;
 
-constexpr Vec3 kCoinCounterAt{-418, 264, 0};
-constexpr Vec3 kCarAt{132, -40, 0};
-constexpr Vec3 kGirlAt{-328, -60, 0};
-constexpr Vec3 kPlayAt{380, -255, 0};
-constexpr Vec3 kBuildAt{110, -255, 0};
+// Where each part of the lobby sits on the safe area of the screen, held sideways and upright.
+// Sideways keeps the design picture: the coin counter in the top-left corner, the girl at the
+// left, the car on the floor beside her, Play and Build in the bottom-right corner. Upright the
+// counter stays at the top, the car and the girl share the middle, and the buttons sit at the
+// bottom, where a thumb reaches them.
+using Placement = ScreenAnchor::Placement;
+struct Spot {
+    Placement landscape, portrait;
+};
+constexpr Vec2 kTopLeft{0, 1}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0}, kMiddle{0.5f, 0.5f};
+constexpr Spot kCoinCounterAt{{kTopLeft, {150, -56}}, {kTopLeft, {150, -56}}};
+constexpr Spot kCarAt{{kBottom, {132, 280}}, {kMiddle, {0, 150}}};
+constexpr Spot kGirlAt{{kBottomLeft, {240, 260}}, {kMiddle, {-170, -170}}};
+constexpr Spot kTalkAt{{kBottomLeft, {458, 490}}, {kMiddle, {150, -60}}};
+constexpr Spot kPlayAt{{kBottomRight, {-188, 65}}, {kBottom, {140, 65}}};
+constexpr Spot kBuildAt{{kBottomRight, {-458, 65}}, {kBottom, {-170, 65}}};
+constexpr Spot kGuidePlayAt{{kBottomRight, {-328, 180}}, {kBottom, {130, 238}}};
+constexpr Vec2 kCreateParticleRise{0, 60};
+
+Spot Raised(Spot spot, Vec2 by) {
+    spot.landscape.offset = spot.landscape.offset + by;
+    spot.portrait.offset = spot.portrait.offset + by;
+    return spot;
+}
+
+// The buttons and the girl slide in inside their holders.
+GameObject* AddAnchored(GameObject& parent, const char* name, Spot spot) {
+    return ShellUi::AddAnchored(parent, name, spot.landscape, spot.portrait);
+}
 
 void RegisterGirl() {
     if (Templates::Has(GIRL_TEMPLATE)) return;
@@ -89,9 +114,9 @@ LobbyValueBtn* AddValueButton(GameObject& parent, const char* name, const char* 
     return value;
 }
 
-LobbyTooltip* AddTooltip(GameObject& parent, const char* name, const char* picture, Vec2 size, Vec3 at,
+LobbyTooltip* AddTooltip(GameObject& parent, const char* name, const char* picture, Vec2 size, Spot at,
                          Vec3 textAt) {
-    GameObject* holder = AddObject(parent, name, at);
+    GameObject* holder = AddAnchored(parent, name, at);
     auto* tooltip = holder->AddComponent<LobbyTooltip>();
     GameObject* box = AddObject(*holder, "Container", {0, 0, 0});
     box->AddComponent<CanvasGroup>();
@@ -103,8 +128,8 @@ LobbyTooltip* AddTooltip(GameObject& parent, const char* name, const char* pictu
     return tooltip;
 }
 
-ParticleSystem* AddSparkles(GameObject& parent, const char* name, Vec3 at, int count) {
-    GameObject* object = AddObject(parent, name, at);
+ParticleSystem* AddSparkles(GameObject& parent, const char* name, Spot at, int count) {
+    GameObject* object = AddAnchored(parent, name, at);
     object->layer = kClipLayer;
     auto* particles = object->AddComponent<ParticleSystem>();
     particles->picture = "lobby_build_sparkle";
@@ -142,9 +167,9 @@ void Build(Scene&) {
 
     // Background and car.
     GameObject* bgObject = AddObject(*root, "Bg", {0, 0, 0});
-    AddPicture(*bgObject, "Picture", "lobby_background", {1136, 640}, {0, 0, 0}, kBackground);
+    ShellUi::AddBackground(*bgObject, "Picture", "lobby_background", {1136, 640}, kBackground);
     auto* bg = bgObject->AddComponent<LobbyBg>();
-    GameObject* carsObject = AddObject(*bgObject, "Cars", kCarAt);
+    GameObject* carsObject = AddAnchored(*bgObject, "Cars", kCarAt);
     auto* cars = carsObject->AddComponent<LobbyCarList>();
     cars->container = carsObject;
     cars->list = {CAR_TEMPLATE};
@@ -155,36 +180,35 @@ void Build(Scene&) {
     // Top: the coin counter.
     GameObject* topObject = AddObject(*root, "Top", {0, 0, 0});
     auto* top = topObject->AddComponent<LobbyTop>();
-    top->btnCoin = AddValueButton(*topObject, "btnCoin", "lobby_coin_counter", {260, 72}, kCoinCounterAt,
-                                  {36, 0, 0}, 34, ShellUi::INK);
+    top->btnCoin = AddValueButton(*AddAnchored(*topObject, "CoinCorner", kCoinCounterAt), "btnCoin",
+                                  "lobby_coin_counter", {260, 72}, {0, 0, 0}, {36, 0, 0}, 34, ShellUi::INK);
     lobby->top = top;
 
     // Bottom: the girl, the buttons and the bubbles.
     GameObject* bottomObject = AddObject(*root, "Bottom", {0, 0, 0});
     auto* bottom = bottomObject->AddComponent<LobbyBottom>();
-    GameObject* girlsObject = AddObject(*bottomObject, "Girls", kGirlAt);
+    GameObject* girlsObject = AddObject(*AddAnchored(*bottomObject, "GirlSpot", kGirlAt), "Girls", {0, 0, 0});
     auto* girls = girlsObject->AddComponent<LobbyGirlList>();
     girls->container = girlsObject;
     girls->list = {GIRL_TEMPLATE};
     AddObject(*girlsObject, "000", {0, 0, 0});
     bottom->girls = girls;
 
-    LobbyValueBtn* play = AddValueButton(*bottomObject, "btnPlay", "lobby_btn_play", {280, 110}, kPlayAt,
-                                         {0, -14, 0}, 44, Color::White());
+    LobbyValueBtn* play = AddValueButton(*AddAnchored(*bottomObject, "PlayCorner", kPlayAt), "btnPlay",
+                                         "lobby_btn_play", {280, 110}, {0, 0, 0}, {0, -14, 0}, 44, Color::White());
     AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 24, {0, 26, 0}, kButtons + 2,
              Color::White());
     bottom->btnPlay = play;
-    LobbyValueBtn* build = AddValueButton(*bottomObject, "btnBuild", "lobby_btn_build", {220, 110}, kBuildAt,
-                                          {34, -16, 0}, 28, Color::White());
+    LobbyValueBtn* build = AddValueButton(*AddAnchored(*bottomObject, "BuildCorner", kBuildAt), "btnBuild",
+                                          "lobby_btn_build", {220, 110}, {0, 0, 0}, {34, -16, 0}, 28, Color::White());
     AddLabel(*build->gameObject(), "Caption", ShellUi::Local(ShellStrings::BUILD), 26, {34, 18, 0}, kButtons + 2,
              Color::White());
     build->SetValue(Lobby::STEP_PRICE, false);
     bottom->btnBuild = build;
 
-    bottom->guidePlay = AddTooltip(*bottomObject, "guidePlay", "lobby_tooltip_guide", {380, 120}, {240, -140, 0},
+    bottom->guidePlay = AddTooltip(*bottomObject, "guidePlay", "lobby_tooltip_guide", {380, 120}, kGuidePlayAt,
                                    {0, -16, 0});
-    bottom->talk = AddTooltip(*bottomObject, "talk", "lobby_tooltip_talk", {300, 130}, {-110, 170, 0},
-                              {6, 6, 0});
+    bottom->talk = AddTooltip(*bottomObject, "talk", "lobby_tooltip_talk", {300, 130}, kTalkAt, {6, 6, 0});
     lobby->bottom = bottom;
 
     // Effects: coins fly from the play button to the counter; sparkles where a part appears.
@@ -195,7 +219,8 @@ void Build(Scene&) {
     effect->coin.startTarget = play->gameObject();
     effect->coin.endTarget = top->btnCoin.Get()->gameObject();
     effect->create.particle = AddSparkles(*effectObject, "Create", kCarAt, 10);
-    effect->createParticle.particle = AddSparkles(*effectObject, "CreateParticle", kCarAt + Vec3{0, 60, 0}, 18);
+    effect->createParticle.particle =
+        AddSparkles(*effectObject, "CreateParticle", Raised(kCarAt, kCreateParticleRise), 18);
     lobby->effect = effect;
 
     lobby->cheat = AddObject(*root, "Cheat", {0, 0, 0})->AddComponent<LobbyCheat>();
@@ -205,7 +230,7 @@ void Build(Scene&) {
     auto* loading = loadingObject->AddComponent<LobbyLoading>();
     GameObject* cover = AddObject(*loadingObject, "CanvasLoading", {0, 0, 0});
     cover->AddComponent<CanvasGroup>();
-    AddPicture(*cover, "Picture", "lobby_loading_cover", {1136 * 1.25f, 640 * 1.25f}, {0, 0, 0}, kCover);
+    ShellUi::AddBackground(*cover, "Picture", "lobby_loading_cover", {1136 * 1.25f, 640 * 1.25f}, kCover);
     cover->SetActive(false);
     loading->canvasLoading = cover;
     lobby->loading = loading;

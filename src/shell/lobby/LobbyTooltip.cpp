@@ -68,6 +68,10 @@ void LobbyTooltip::Hide(bool ani) {
     });
 }
 
+void LobbyTooltip::Settle() {
+    if (autoHide && IsShown()) Hide(false);
+}
+
 bool LobbyTooltip::IsShown() const {
     const GameObject* box = container.Get();
     return box && box->activeSelf();

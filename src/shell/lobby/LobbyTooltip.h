@@ -29,6 +29,9 @@ public:
     void Show(bool ani, std::optional<std::string> text1, std::optional<std::string> text2 = std::nullopt,
               std::optional<std::string> text3 = std::nullopt, std::optional<std::string> text4 = std::nullopt);
     void Hide(bool ani);
+    // The lobby is leaving: a bubble that was to hide itself is hidden now, as its time would have
+    // done (the lobby's deactivation ends the wait and the fade that would have hidden it).
+    void Settle();
 
     bool IsShown() const;
     // The three lines as shown.

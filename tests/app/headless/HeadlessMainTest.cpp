@@ -3,6 +3,8 @@
 // plays.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -177,6 +179,26 @@ TEST(Match3Headless, ARefusedDocumentOrAScriptWithoutALevelEndsWithStatusTwoAndT
     EXPECT_EQ(wholeGameScript.status, 2);
     EXPECT_NE(wholeGameScript.err.find("script line 2: a recording of the whole game"), std::string::npos)
         << wholeGameScript.err;
+}
+
+// A window game without --seed deals other boards on every launch, and its recording names the seed
+// it played; --seed still fixes it.
+TEST(Match3Window, EachLaunchPlaysASeedOfItsOwnAndTheRecordingNamesIt) {
+    const Testing::ScratchFolder files("recordings");
+    const std::string level = QUORVANE_SOURCE_DATA "/LevelJson/1.json";
+    auto recordedSeed = [&](const std::string& name, const std::string& seed) {
+        const std::string file = (files.path() / name).string();
+        const ProgramRun run = RunMatch3("--level '" + level + "' --frames 3 " + seed + " --record '" + file + "'", "");
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("seed ")) return line.substr(5);
+        return std::string("none");
+    };
+    const std::string first = recordedSeed("a.script", ""), second = recordedSeed("b.script", "");
+    EXPECT_NE(first, "none");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(recordedSeed("c.script", "--seed 9"), "9");
 }
 
 TEST(Match3Headless, AScriptsSeedPlaysWhenTheCommandLineNamesNoneAndGivesWayToOneThatDoes) {

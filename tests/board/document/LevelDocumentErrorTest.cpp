@@ -65,6 +65,8 @@ std::vector<MalformedCase> Cases() {
          "more than a draw can hold"},
         {"NoColourToDraw", Dump(With(plain, "drop_data", "0,0,0,0,0,0,2,5")),
          "drop_data: all six colour weights are 0, but the board draws colours"},
+        {"OneColourToDraw", Dump(With(plain, "drop_data", "0,0,30,0,0,0,0,0")),
+         "drop_data: only one colour weight is above 0, but the board has a generator"},
 
         // --- clear_condition
         {"EmptyGoals", Dump(With(plain, "clear_condition", "")), "clear_condition: missing or empty"},

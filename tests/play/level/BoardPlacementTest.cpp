@@ -1,8 +1,14 @@
-// Where the board sits on screen for every width a level may have, and that touches given as
-// screen points land on the cells a player sees there.
+// Where the level's parts sit on screens of every shape, for boards of both parities up to the
+// widest: the HUD inside the safe area and clear of the board, the board as large as the rest
+// allows and centred in it, the background over the whole screen, touches given as screen points
+// landing on the cells a player sees there, and collected chips flying onto their goal's icon. A
+// phone turned in the middle of a level rearranges it on the next frame.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../board/BoardFixture.h"
@@ -10,9 +16,13 @@
 #include "app/headless/PointerGestures.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Ui.h"
+#include "framework/ScreenLayout.h"
+#include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
 #include "play/level/IngameUIManager.h"
+#include "play/level/LevelLayout.h"
 
 namespace Quorvane::LevelTesting {
 namespace {
@@ -33,62 +43,165 @@ std::vector<std::string> RowsEndingInARedMove(int columns) {
     return rows;
 }
 
-struct Width {
-    int columns;
-    float rootX;  // the board root's offset from the level root
+struct Screen {
+    const char* name;
+    Size2i size;
+    ScreenInsets insets;
 };
 
-class BoardPlacementTest : public LevelScenarioTest, public ::testing::WithParamInterface<Width> {};
+// Landscape phones, the design shape, a desktop window, a tablet, and upright phones, one with a
+// notch and a home indicator.
+const Screen kScreens[] = {
+    {"Design", {1136, 640}, {}},  {"WidePhone", {844, 390}, {47, 47, 0, 21}}, {"Tablet", {1024, 768}, {}},
+    {"FullHd", {1920, 1080}, {}}, {"TallPhone", {390, 844}, {0, 0, 47, 34}},  {"UprightHd", {720, 1280}, {}},
+};
 
-TEST_P(BoardPlacementTest, TheBoardIsCentredClearOfTheHudAndTouchedWhereItIsSeen) {
-    const int columns = GetParam().columns;
-    StartLevel(Picture(RowsEndingInARedMove(columns)), "BA.C1:9", 20);
+// The world rectangle a picture or a button of this size covers on its object.
+Rect Covered(const GameObject& object, Vec2 size) {
+    const Vec2 scale = object.lossyScale();
+    const Vec3 at = object.position();
+    return {at.x - size.x * scale.x / 2, at.y - size.y * scale.y / 2, size.x * scale.x, size.y * scale.y};
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
+}
+
+class LevelLayoutTest : public LevelScenarioTest,
+                        public ::testing::WithParamInterface<std::tuple<Screen, int>> {
+protected:
+    int columns() const { return std::get<1>(GetParam()); }
+
+    // Everything the screen shows of the level is where a player can see and reach it.
+    void ExpectLaidOut() {
+        const Camera* camera = Game::Instance()->gameCamera.Get();
+        ASSERT_NE(camera, nullptr);
+        const ScreenRects rects = ScreenLayout::Of(*camera);
+        const auto* layout = Game::Instance()->gameObject()->GetComponent<LevelLayout>();
+        ASSERT_NE(layout, nullptr);
+        const Rect board = layout->BoardRect();
+        ASSERT_GT(board.width, 0);
+        EXPECT_TRUE(ScreenLayout::Inside(board, rects.safe)) << "board " << Describe(board);
+
+        // Every picture and button of the HUD lies in the safe area and off the board, with room
+        // for what is drawn over the board's edge (a belt's portal, half a cell across, centred on
+        // it); every text's centre lies on the HUD's panel.
+        const float edgeMarks = board.width / static_cast<float>(columns()) / 4;
+        const Rect marked{board.x - edgeMarks, board.y - edgeMarks, board.width + 2 * edgeMarks,
+                          board.height + 2 * edgeMarks};
+        GameObject* hud = IngameUIManager::Existing()->gameObject();
+        std::vector<Image*> pictures;
+        hud->GetComponentsInChildren(pictures);
+        ASSERT_FALSE(pictures.empty());
+        Rect panel;
+        for (const Image* picture : pictures) {
+            const Rect covered = Covered(*picture->gameObject(), picture->size);
+            if (picture->gameObject()->name() == "Panel") panel = covered;
+            EXPECT_TRUE(ScreenLayout::Inside(covered, rects.safe)) << picture->gameObject()->name();
+            EXPECT_FALSE(ScreenLayout::Overlap(covered, marked)) << picture->gameObject()->name();
+        }
+        std::vector<Text*> texts;
+        hud->GetComponentsInChildren(texts);
+        for (const Text* text : texts)
+            EXPECT_TRUE(panel.Contains(text->gameObject()->position().xy())) << text->gameObject()->name();
+        const Button* option = IngameUIManager::Existing()->btnOption.Get();
+        ASSERT_NE(option, nullptr);
+        EXPECT_TRUE(ScreenLayout::Inside(Covered(*option->gameObject(), option->size), rects.safe));
+
+        // The board is centred between the HUD and the far edge of the safe area, and along one
+        // axis it reaches as far as its margin and its border allow: as large as the room lets it.
+        const bool upright = rects.portrait();
+        EXPECT_EQ(upright, std::get<0>(GetParam()).size.height > std::get<0>(GetParam()).size.width);
+        const Rect& safe = rects.safe;
+        const float left = board.x - (upright ? safe.x : panel.x + panel.width);
+        const float right = safe.x + safe.width - (board.x + board.width);
+        const float bottom = board.y - safe.y;
+        const float top = (upright ? panel.y : safe.y + safe.height) - (board.y + board.height);
+        EXPECT_NEAR(left, right, 0.5f);
+        EXPECT_NEAR(top, bottom, 0.5f);
+        const float border = LevelLayout::boardBorderCells / 2 * board.height / Board::height;
+        EXPECT_NEAR(std::min(left, top), LevelLayout::margin + border, 0.5f)
+            << "board " << Describe(board) << " in " << Describe(safe);
+
+        // The background covers the whole screen.
+        GameObject* background = Game::Instance()->gameObject()->Find("Background");
+        ASSERT_NE(background, nullptr);
+        const auto* picture = background->GetComponent<SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(ScreenLayout::Inside(rects.visible, Covered(*background, picture->size)));
+    }
+
+    // A swap given by screen points worked out from where the board is drawn, not from its cells:
+    // it lands on the cells only if the board is centred where the layout says it is.
+    void SwapSeen(BoardPosition from, BoardPosition to) {
+        const Camera* camera = Game::Instance()->gameCamera.Get();
+        const Rect board = Game::Instance()->gameObject()->GetComponent<LevelLayout>()->BoardRect();
+        const auto seen = [&](BoardPosition cell) {
+            const float step = board.width / static_cast<float>(columns());
+            return camera->WorldToScreenPoint({board.x + (static_cast<float>(cell.x) + 0.5f) * step,
+                                               board.y + (static_cast<float>(cell.y) + 0.5f) * step, 0});
+        };
+        App::Play(backend(), App::PointerGesture::Swap(seen(from), seen(to)));
+    }
+};
+
+TEST_P(LevelLayoutTest, TheLevelFitsTheScreenAndIsTouchedWhereItIsSeen) {
+    const Screen& screen = std::get<0>(GetParam());
+    backend().SetScreenSize(screen.size);
+    backend().SetSafeArea(screen.insets);
+    StartLevel(Picture(RowsEndingInARedMove(columns())), "BA.C1:9", 20);
     WaitForPlay();
-    EXPECT_FLOAT_EQ(board().boardObj->localPosition().x, GetParam().rootX);
+    ExpectLaidOut();
 
-    const Camera* camera = Game::Instance()->gameCamera.Get();
-    ASSERT_NE(camera, nullptr);
-    const float ppu = camera->pixelsPerUnit();
-    const float cell = Board::cellSize * ppu;
-    const Size2i screen = backend().ScreenSize();
-
-    // The outer columns lie the same distance either side of the screen's centre.
-    const std::optional<Vec2> left = App::CellScreenPosition({0, 0});
-    const std::optional<Vec2> right = App::CellScreenPosition({columns - 1, 0});
-    ASSERT_TRUE(left && right);
-    EXPECT_NEAR((left->x + right->x) / 2, static_cast<float>(screen.width) / 2, 0.01f);
-    EXPECT_NEAR(right->x - left->x, static_cast<float>(columns - 1) * cell, 0.01f);
-
-    // The HUD column on the left ends before the board's first column begins, with room for what
-    // is drawn over the board's edge: a belt's portal, 24 units across, is centred on it.
-    constexpr float kEdgeMarks = 12;
+    SwapSeen({columns() - 2, 0}, {columns() - 1, 0});
+    // The three reds fly from the board to the red goal's icon, wherever the HUD is.
     IngameUIManager* hud = IngameUIManager::Existing();
-    ASSERT_NE(hud, nullptr);
-    GameObject* panel = hud->gameObject()->Find("Panel");
-    ASSERT_NE(panel, nullptr);
-    const Image* back = panel->GetComponent<Image>();
-    ASSERT_NE(back, nullptr);
-    const Vec2 panelRight = camera->WorldToScreenPoint(panel->TransformPoint({back->size.x / 2, 0, 0}));
-    EXPECT_LT(panelRight.x + kEdgeMarks * ppu, left->x - cell / 2);
-
-    // A swap given by screen points worked out from the centred layout alone, not from the board.
-    const auto seen = [&](int x, int y) {
-        return Vec2{static_cast<float>(screen.width) / 2 + (static_cast<float>(x) - (columns - 1) / 2.0f) * cell,
-                    static_cast<float>(screen.height) / 2 + static_cast<float>(y - 4) * cell};
+    using Key = std::pair<uint32_t, uint32_t>;  // an object's slot and generation
+    const auto keyOf = [](const GameObject& object) {
+        return Key{object.id().index, object.id().generation};
     };
-    App::Play(backend(), App::PointerGesture::Swap(seen(columns - 2, 0), seen(columns - 1, 0)));
+    std::set<Key> before;
+    for (const auto& child : hud->gameObject()->children()) before.insert(keyOf(*child));
+    std::map<Key, Vec3> lastSeen;
+    for (int frame = 0; frame < 180; ++frame) {
+        Step();
+        for (const auto& child : hud->gameObject()->children())
+            // What came to the HUD since, but its toasts ("no moves left, shuffling").
+            if (!before.count(keyOf(*child)) && child->name().rfind("Toast", 0) != 0)
+                lastSeen[keyOf(*child)] = child->position();
+    }
+    EXPECT_EQ(lastSeen.size(), 3u);
+    const Vec3 icon = hud->FindClearCondition(BoardIngredient::RedChip)->gameObject()->position();
+    for (const auto& [object, landed] : lastSeen) EXPECT_LT((landed - icon).Length(), 1.0f);
+
     ASSERT_TRUE(SettleBoard());
     EXPECT_EQ(level().MoveCount(), 19);
     EXPECT_EQ(level().FindClearCondition(BoardIngredient::RedChip)->conditionCount, 6);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
-// Seven columns keep the place the board always had; the narrowest and the widest boards the
-// documents allow, and widths of both parities between.
-INSTANTIATE_TEST_SUITE_P(Widths, BoardPlacementTest,
-                         ::testing::Values(Width{5, 112}, Width{6, 84}, Width{7, 56}, Width{8, 28},
-                                           Width{12, -84}),
-                         [](const auto& info) { return std::to_string(info.param.columns) + "Columns"; });
+TEST_P(LevelLayoutTest, TurningTheScreenMidLevelRearrangesItOnTheNextFrame) {
+    const Screen& screen = std::get<0>(GetParam());
+    backend().SetScreenSize({screen.size.height, screen.size.width});
+    StartLevel(Picture(RowsEndingInARedMove(columns())), "BA.C1:9", 20);
+    WaitForPlay();
+    backend().SetScreenSize(screen.size);
+    backend().SetSafeArea(screen.insets);
+    Step();
+    ExpectLaidOut();
+    SwapSeen({columns() - 2, 0}, {columns() - 1, 0});
+    ASSERT_TRUE(SettleBoard());
+    EXPECT_EQ(level().MoveCount(), 19);
+}
+
+// Widths of both parities, up to the widest a document allows.
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(7, 8, 12)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::to_string(std::get<1>(info.param)) + "Columns";
+                         });
 
 }  // namespace
 }  // namespace Quorvane::LevelTesting

@@ -42,8 +42,8 @@ TEST_F(LevelTextsTest, TheHudAndThePopupsSpeakThePlayersLanguage) {
         LocalizationManager::Instance().OverrideForThisRun(c.language);
         StartLevel(BoardTesting::Picture({"gcyb", "cybg", "rryr"}), "BA.C1:3", 1);
         GameObject* hud = IngameUIManager::Existing()->gameObject();
-        EXPECT_EQ(TextOf(hud->Find("TxtMoves")), c.moves);
-        EXPECT_EQ(TextOf(hud->Find("TxtLevel")).rfind("Lv.", 0), 0u);  // the same mark in every language
+        EXPECT_EQ(TextOf(hud->Find("Panel/TxtMoves")), c.moves);
+        EXPECT_EQ(TextOf(hud->Find("Panel/TxtLevel")).rfind("Lv.", 0), 0u);  // the same mark in every language
         ASSERT_TRUE(StepUntil([&] { return Shown<PopupGameStartSlide>() != nullptr; }, 120));
         EXPECT_EQ(TextOf(Shown<PopupGameStartSlide>()->slidePanel->Find("Title")), c.goals);
 

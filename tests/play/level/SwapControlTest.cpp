@@ -7,6 +7,7 @@
 #include "LevelScenario.h"
 #include "RedMoveBoard.h"
 #include "app/headless/PointerGestures.h"
+#include "play/level/InputModule.h"
 #include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -85,6 +86,24 @@ TEST_F(SwapControlTest, AnAcceptedSwapCostsOneMoveAndCountsTheGoal) {
     EXPECT_EQ(level().FindClearCondition(BoardIngredient::RedChip)->conditionCount, 6);
     EXPECT_EQ(TypeAt(3, 0), BoardIngredient::YellowChip);
     EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// A finger on a desktop's touch screen, or in a phone's browser (which the game does not take for
+// a phone), plays the board as the mouse does.
+TEST_F(SwapControlTest, AFingerOnADesktopSwapsAsTheMouseDoes) {
+    ASSERT_FALSE(InputModule::IsMobilePlatform());
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:9", 20);
+    WaitForPlay();
+    const std::optional<Vec2> from = App::CellScreenPosition({2, 0}), to = App::CellScreenPosition({3, 0});
+    ASSERT_TRUE(from && to);
+    backend().Inject({PointerEvent::Kind::Down, *from, true, 3});
+    Step();
+    backend().Inject({PointerEvent::Kind::Move, *to, true, 3});
+    Step();
+    backend().Inject({PointerEvent::Kind::Up, *to, true, 3});
+    ASSERT_TRUE(SettleBoard());
+    EXPECT_EQ(level().MoveCount(), 19);
+    EXPECT_EQ(TypeAt(3, 0), BoardIngredient::YellowChip);
 }
 
 TEST_F(SwapControlTest, ABombDraggedOntoAnEmptyCellFiresFromThatCell) {

@@ -181,7 +181,11 @@ void Conveyor::ReceivePrevElement(Element* newBase, Element* newLayered) {
     } else {
         // One tile back along the flow: the way from the next tile to this one, taken once more.
         const GameObject* nextObject = next ? next->gameObject() : nullptr;
-        const Vec3 back = nextObject ? gameObject()->position() - nextObject->position() : Vec3{0, 0, 0};
+        // Measured in the world and taken back to board units, whatever size the board is shown at.
+        const float worldPerBoardUnit = gameObject()->lossyScale().x;
+        const Vec3 back = nextObject && worldPerBoardUnit > 0
+                              ? (gameObject()->position() - nextObject->position()) * (1.0f / worldPerBoardUnit)
+                              : Vec3{0, 0, 0};
         GrowIn(newBase, back, kHandOverSeconds);
         GrowIn(newLayered, back, kHandOverSeconds);
     }
