@@ -35,6 +35,11 @@ void HttpRequest::Abort() {
     aborted_.store(true);
 }
 
+// There is no HTTP client to start: every request fails as above.
+bool HttpRequest::Ready() {
+    return false;
+}
+
 HttpResponse HttpRequest::CheckUrl(const std::string&) {
     return NoNetwork();
 }
