@@ -50,6 +50,7 @@ function createQuorvaneWeb(canvas, trace) {
   // popup growing in) gets one in steps of a quarter octave, so it does not render on every frame.
   var kCachePixels = 16 * 1024 * 1024;
   var kMaxRaster = 4096;
+  var kSnapPixels = 256 * 256;
   // NanumGothic's metrics (hhea ascent 920, descent 230, no line gap, 1000 units to the em), as
   // the desktop's font renderer rounds them to whole pixels.
   var kAscent = 0.92, kLineSkip = 1.15;
@@ -215,10 +216,14 @@ function createQuorvaneWeb(canvas, trace) {
       ctx.globalAlpha = Math.min(1, a);
       if (rotation === 0 && fill >= 1 && dw > 0 && dh > 0) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
-        if (exact)
-          ctx.drawImage(image, Math.round(cx * scaleX - dw / 2), Math.round((cssHeight - cy) * scaleY - dh / 2));
+        var left = cx * scaleX - dw / 2, top = (cssHeight - cy) * scaleY - dh / 2;
+        // A large picture (a background, a panel) at its raster's size is copied to whole pixels,
+        // which the browser does far faster than a resampled draw; small ones keep their place to
+        // the fraction of a pixel, as the desktop draws them.
+        if (exact && dw * dh >= kSnapPixels)
+          ctx.drawImage(image, Math.round(left), Math.round(top));
         else
-          ctx.drawImage(image, cx * scaleX - dw / 2, (cssHeight - cy) * scaleY - dh / 2, dw, dh);
+          ctx.drawImage(image, left, top, dw, dh);
         return;
       }
       place(cx, cy, dw, dh, rotation);
