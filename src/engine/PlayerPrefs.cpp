@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/SqliteKeyValueStore.h"
+#include "engine/PlayerStore.h"
 
 namespace Quorvane {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 struct Current {
     std::mutex mutex;
     std::unique_ptr<KeyValueStore> store;
-    SqliteKeyValueStore::ErrorSink errorSink;
+    PlayerStore::ErrorSink errorSink;
 };
 
 Current& TheCurrent() {
@@ -24,9 +24,7 @@ template <typename Action>
 auto WithStore(Action action) {
     Current& current = TheCurrent();
     std::lock_guard lock(current.mutex);
-    if (!current.store) {
-        current.store = std::make_unique<SqliteKeyValueStore>(Paths::UserDataDir(), current.errorSink);
-    }
+    if (!current.store) current.store = PlayerStore::Open(current.errorSink);
     return action(*current.store);
 }
 
@@ -78,8 +76,7 @@ void PlayerPrefs::SetErrorSink(std::function<void(const std::string&)> errorSink
     Current& current = TheCurrent();
     std::lock_guard lock(current.mutex);
     current.errorSink = std::move(errorSink);
-    if (auto* file = dynamic_cast<SqliteKeyValueStore*>(current.store.get()))
-        file->SetErrorSink(current.errorSink);
+    if (current.store) PlayerStore::SetErrorSink(*current.store, current.errorSink);
 }
 
 }  // namespace Quorvane

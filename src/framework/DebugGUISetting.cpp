@@ -1,6 +1,9 @@
 #include "framework/DebugGUISetting.h"
 
+// The browser build has no Dear ImGui: the overlay is never drawn there.
+#if !defined(__EMSCRIPTEN__)
 #include <imgui.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,7 @@ std::string Format(std::string pattern, std::initializer_list<std::string> args)
 }
 
 // A text area: the text in a framed box at least `height` high.
+#if !defined(__EMSCRIPTEN__)
 void TextArea(const char* id, const std::string& text, float height, float width = 0) {
     const ImVec2 size = ImGui::CalcTextSize(text.c_str());
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -40,6 +44,7 @@ void TextArea(const char* id, const std::string& text, float height, float width
     ImGui::TextUnformatted(text.c_str());
     ImGui::EndChild();
 }
+#endif
 
 }  // namespace
 
@@ -113,6 +118,7 @@ std::string DebugGUISetting::StatusText() const {
 }
 
 void DebugGUISetting::OnGUI() {
+#if !defined(__EMSCRIPTEN__)
     if (!_bShowDebugGUI) return;
     const Vec2 resize = Utility::AutoGUIResize();
     const float scale = std::min(resize.x, resize.y);
@@ -176,6 +182,7 @@ void DebugGUISetting::OnGUI() {
         ImGui::EndChild();
     }
     ImGui::End();
+#endif
 }
 
 }  // namespace Quorvane

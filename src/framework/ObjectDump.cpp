@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/FloatText.h"
+
 namespace Quorvane::ObjectDump {
 namespace detail {
 namespace {
@@ -16,9 +18,8 @@ std::string ShortestText(F value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
 
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::string text = FloatText::Scientific(value);
+    std::string_view sci(text);
 
     std::string out;
     std::size_t pos = 0;

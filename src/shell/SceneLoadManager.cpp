@@ -66,7 +66,7 @@ SceneRoot* SceneLoadManager::RootComponent(const std::string& sceneName) {
     if (!root) return nullptr;
     for (const auto& component : root->components()) {
         auto* sceneRoot = dynamic_cast<SceneRoot*>(component.get());
-        if (sceneRoot && ShortTypeName(typeid(*component)) == sceneName) return sceneRoot;
+        if (sceneRoot && ShortTypeName(typeid(*sceneRoot)) == sceneName) return sceneRoot;
     }
     return nullptr;
 }

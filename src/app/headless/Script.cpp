@@ -1,6 +1,7 @@
 #include "app/headless/Script.h"
 
 #include "app/headless/BotStrategy.h"
+#include "platform/FloatText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,7 @@ bool ToInt(const std::string& text, int& out) {
 }
 
 bool ToSeconds(const std::string& text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = FloatText::Parse(text, out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
 
