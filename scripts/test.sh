@@ -22,4 +22,7 @@ scripts/fuzz.sh script 10
 scripts/fuzz.sh table 10
 echo "== the Debian package: built, validated, unpacked and played =="
 scripts/package-check.sh
+echo "== the web build, tested in headless chromium =="
+scripts/web.sh
+scripts/webtest.sh
 echo "All tests passed."
