@@ -230,6 +230,28 @@ void BM_HasAnyMove_64FullBoards(benchmark::State& state) {
 }
 BENCHMARK(BM_HasAnyMove_64FullBoards)->Unit(benchmark::kNanosecond);
 
+// The two ways the check can answer, each on its own (HasAnyMove takes the faster).
+void BM_HasAnyMove_FullBoard_ByCells(benchmark::State& state) {
+    MeasureMoveCheck(state, FullColourBoard(), kFullBoard,
+                     [](BoardHandler& board) { return HintSearch::HasAnyMoveByCells(board); });
+}
+BENCHMARK(BM_HasAnyMove_FullBoard_ByCells)->Unit(benchmark::kNanosecond);
+void BM_HasAnyMove_FullBoard_ByPlanes(benchmark::State& state) {
+    MeasureMoveCheck(state, FullColourBoard(), kFullBoard,
+                     [](BoardHandler& board) { return HintSearch::HasAnyMoveByPlanes(board); });
+}
+BENCHMARK(BM_HasAnyMove_FullBoard_ByPlanes)->Unit(benchmark::kNanosecond);
+void BM_HasAnyMove_NoMoveLeft_ByCells(benchmark::State& state) {
+    MeasureMoveCheck(state, FruitlessBoard(), kFruitlessBoard,
+                     [](BoardHandler& board) { return HintSearch::HasAnyMoveByCells(board); });
+}
+BENCHMARK(BM_HasAnyMove_NoMoveLeft_ByCells)->Unit(benchmark::kNanosecond);
+void BM_HasAnyMove_NoMoveLeft_ByPlanes(benchmark::State& state) {
+    MeasureMoveCheck(state, FruitlessBoard(), kFruitlessBoard,
+                     [](BoardHandler& board) { return HintSearch::HasAnyMoveByPlanes(board); });
+}
+BENCHMARK(BM_HasAnyMove_NoMoveLeft_ByPlanes)->Unit(benchmark::kNanosecond);
+
 // For scale: the same question through a copy of the whole board (the way the shuffle's
 // rearrangements are searched).
 void BM_HasAnyMove_FullBoard_BoardCopy(benchmark::State& state) {

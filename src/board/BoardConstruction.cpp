@@ -224,6 +224,7 @@ void BoardHandler::RemoveBoard() {
     columns = 0;
     board.RemoveAllDatas();
     specialChipsLeft_.clear();
+    runningChips_.clear();
 }
 
 int32_t BoardHandler::CheckBoardBoundaryOfChipID(const BoardColorGrid& arr, int32_t x, int32_t y) {

@@ -10,6 +10,8 @@ namespace Quorvane {
 
 void BoardHandler::Awake() {
     IngameLink::boardHandler = this;
+    // A few yarns at once at most: a run's start never grows the list on a level's frame.
+    runningChips_.reserve(16);
 }
 
 void BoardHandler::Start() {

@@ -28,6 +28,7 @@
 namespace Quorvane {
 
 class Cell;
+class Chip;
 class Element;
 class GameObject;
 class LevelProperty;
@@ -122,6 +123,13 @@ public:
     // this is all that is left of the old one. Null for a chip that has not left (or left no cell).
     void NoteSpecialChipLeft(ObjectId chip, Cell* lastCell);
     Cell* CellSpecialChipLeft(ObjectId chip) const;
+    // Runs the level's end waits for (a rainbow yarn spinning its colour): one entry per run, noted
+    // when it starts and dropped when it ends, finished or stopped with its chip. Held by handle, so
+    // a chip that left the board or went back to the pool mid-run reads null and counts nothing, even
+    // where its end was never noted. The stability checks read this instead of every cell's chip.
+    void NoteRunStarted(const Chip& chip);
+    void NoteRunEnded(ObjectId chip);
+    const std::vector<Handle<Chip>>& RunningChips() const { return runningChips_; }
 
     // --- decorations between turns (rules/BoardDecorationMoves.cpp)
     // Every rotating square turns (every moving cell moves) over 0.5 s, then the cells take their
@@ -158,6 +166,7 @@ private:
         Handle<Cell> lastCell;
     };
     std::vector<SpecialChipLeft> specialChipsLeft_;
+    std::vector<Handle<Chip>> runningChips_;
 };
 
 }  // namespace Quorvane

@@ -1,9 +1,11 @@
 // The board's queries about colour and special chips, for the finale, the shuffle and the
 // power-up.
 #include <array>
+#include <vector>
 
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
 #include "board/elements/chips/SpecialChip.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -68,6 +70,23 @@ Cell* BoardHandler::CellSpecialChipLeft(ObjectId chip) const {
     for (auto it = specialChipsLeft_.rbegin(); it != specialChipsLeft_.rend(); ++it)
         if (it->chip == chip) return it->lastCell.Get();
     return nullptr;
+}
+
+void BoardHandler::NoteRunStarted(const Chip& chip) {
+    // Entries whose chip has gone without its end being noted are dropped here, so the list stays
+    // as long as the runs under way.
+    std::erase_if(runningChips_, [](const Handle<Chip>& each) { return !each.Get(); });
+    runningChips_.push_back(&chip);
+}
+
+void BoardHandler::NoteRunEnded(ObjectId chip) {
+    // One entry per run: a chip running twice keeps the other.
+    for (auto it = runningChips_.begin(); it != runningChips_.end(); ++it) {
+        if (it->id() == chip) {
+            runningChips_.erase(it);
+            return;
+        }
+    }
 }
 
 }  // namespace Quorvane

@@ -68,27 +68,37 @@ void RainbowYarn::BurstSpecialChip(BoardIngredient type_) {
     StartRoutine(PlayBurstingEffect(type_));
 }
 
-// Counts a run from its first spin until it ends, finished or stopped with the yarn. A yarn put
-// back in the pool is another chip's from then on: its handle reads null, so a run stopped late
-// counts nothing down there (the count was reset when the object went back).
+// Counts a run from its first spin until it ends, finished or stopped with the yarn, on the yarn and
+// on the board it started on. A yarn put back in the pool is another chip's from then on: its handle
+// reads null, so a run stopped late counts nothing down there (the count was reset when the object
+// went back), and the board's entry for it reads null too.
 class RainbowYarn::RunCount {
 public:
-    explicit RunCount(RainbowYarn& yarn) : yarn_(&yarn) { ++yarn.runs_; }
+    explicit RunCount(RainbowYarn& yarn) : yarn_(&yarn) {
+        ++yarn.runs_;
+        const Cell* cell = yarn.curCell.Get();
+        board_ = cell ? cell->boardHandler : Handle<BoardHandler>{};
+        if (BoardHandler* board = board_.Get()) board->NoteRunStarted(yarn);
+    }
     ~RunCount() {
         if (RainbowYarn* yarn = yarn_.Get()) --yarn->runs_;
+        if (BoardHandler* board = board_.Get()) board->NoteRunEnded(yarn_.id());
     }
     RunCount(const RunCount&) = delete;
     RunCount& operator=(const RunCount&) = delete;
 
 private:
     Handle<RainbowYarn> yarn_;
+    Handle<BoardHandler> board_;
 };
 
 bool RainbowYarn::AnyRunning(const BoardHandler& board) {
-    for (const Handle<Cell>& handle : board.board.cells) {
-        const Cell* cell = handle.Get();
-        const auto* yarn = cell ? dynamic_cast<const RainbowYarn*>(cell->GetChip()) : nullptr;
-        if (yarn && yarn->IsRunning()) return true;
+    // Only yarns note runs, and a live entry is a run under way; it counts while the yarn stands on
+    // one of this board's cells.
+    for (const Handle<Chip>& handle : board.RunningChips()) {
+        const Chip* yarn = handle.Get();
+        const Cell* cell = yarn ? yarn->curCell.Get() : nullptr;
+        if (cell && cell->GetChip() == yarn && cell->boardHandler.Get() == &board) return true;
     }
     return false;
 }

@@ -27,6 +27,13 @@ namespace HintSearch {
 // refuses.
 void FindSolutionsLive(BoardHandler& boardHandler, std::vector<Solution>& solutions_);
 
+// The two ways the quick check may answer, kept side by side so that each can be timed and both
+// must agree with the full search: cell by cell, reading a cell only when a trial first looks at
+// it and stopping at the first move; and on colour planes, reading every cell once and trying
+// every colour swap at once, with the cell-by-cell check behind it for the boards it leaves.
+bool HasAnyMoveByCells(BoardHandler& boardHandler);
+bool HasAnyMoveByPlanes(BoardHandler& boardHandler);
+
 class MoveSearch {
 public:
     // Copies the board. False (and the grid unusable) when the copy could differ from the live

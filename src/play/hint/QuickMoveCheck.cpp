@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "play/hint/CellReading.h"
+#include "play/hint/ColourPlanes.h"
 #include "play/hint/HintApi.h"
 #include "play/hint/MoveSearch.h"
 
@@ -182,7 +183,20 @@ bool LiveHasAnyMove(BoardHandler& boardHandler) {
 
 }  // namespace
 
+bool HintSearch::HasAnyMoveByPlanes(BoardHandler& boardHandler) {
+    switch (AnswerByColourPlanes(boardHandler)) {
+        case PlanesAnswer::Yes: return true;
+        case PlanesAnswer::No: return false;
+        case PlanesAnswer::Unsure: break;
+    }
+    return HasAnyMoveByCells(boardHandler);
+}
+
 bool HasAnyMove(BoardHandler& boardHandler) {
+    return HintSearch::HasAnyMoveByCells(boardHandler);
+}
+
+bool HintSearch::HasAnyMoveByCells(BoardHandler& boardHandler) {
     LazyBoard board(boardHandler);
     for (int32_t x = 0; x < Board::width; ++x) {
         for (int32_t y = 0; y < Board::height; ++y) {

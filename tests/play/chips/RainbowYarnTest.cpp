@@ -2,6 +2,8 @@
 // when a burst reaches it, and a second run started by a second burst.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "SpecialChipFixture.h"
 #include "board/elements/blocks/Box.h"
 #include "engine/GameObject.h"
@@ -100,6 +102,48 @@ TEST_F(RainbowYarnTest, ASecondBurstStartsASecondRunAndTheFirstToEndStopsTheOthe
     for (Chip* red : reds) EXPECT_FALSE(red->isPopping);
     EXPECT_EQ(Count("pt_sfx_ingame_block_5x1_use"), 2);
     EXPECT_TRUE(errors().empty());
+}
+
+// The level's end waits while a run is under way, and only then: however the run ends, it leaves
+// nothing behind that keeps the level waiting, nor anything that a yarn drawn from the pool later
+// inherits.
+TEST_F(RainbowYarnTest, ALevelWaitsForARunOnlyWhileItIsUnderWay) {
+    enum class End { Finished, YarnDestroyed, YarnTakenOff, BoardRemoved };
+    const std::pair<End, const char*> cases[] = {
+        {End::Finished, "finished"},
+        {End::YarnDestroyed, "the yarn destroyed mid-run"},
+        {End::YarnTakenOff, "the yarn taken off its cell mid-run"},
+        {End::BoardRemoved, "the board removed mid-run"},
+    };
+    for (const auto& [end, name] : cases) {
+        SCOPED_TRACE(name);
+        Load(Picture(kBoard));
+        EXPECT_FALSE(RainbowYarn::AnyRunning(handler()));
+        auto* yarn = dynamic_cast<RainbowYarn*>(ChipAt(4, 3));
+        ASSERT_NE(yarn, nullptr);
+        yarn->BurstSpecialChip(I::RedChip);
+        Step(1);
+        handler().BurstCell(4, 3, false, Side::Null, true);  // a second run of the same yarn
+        Step(1);
+        EXPECT_TRUE(RainbowYarn::AnyRunning(handler()));
+        EXPECT_EQ(handler().RunningChips().size(), 2u);
+        switch (end) {
+            case End::Finished: Step(RunFrames(5)); break;
+            case End::YarnDestroyed: GameObject::DestroyImmediate(yarn->gameObject()); break;
+            case End::YarnTakenOff: CellAt(4, 3)->DestroyChip(); break;
+            case End::BoardRemoved: handler().RemoveBoard(); break;
+        }
+        Step(1);
+        EXPECT_FALSE(RainbowYarn::AnyRunning(handler()));
+        EXPECT_TRUE(handler().RunningChips().empty());
+
+        // A new yarn on a new board, likely the same pooled object, waits for nothing until it runs.
+        handler().RemoveBoard();
+        Load(Picture(kBoard));
+        EXPECT_FALSE(RainbowYarn::AnyRunning(handler()));
+        EXPECT_TRUE(handler().RunningChips().empty());
+        EXPECT_TRUE(errors().empty());
+    }
 }
 
 }  // namespace

@@ -208,6 +208,8 @@ TEST_F(HintTest, TheQuickMoveCheckSaysWhetherTheSearchFindsAnything) {
             LoadRandomBoard(random, mix.kinds, 4);
             const bool found = !Find().empty();
             ASSERT_EQ(HasAnyMove(handler()), found) << mix.kinds << " round " << round;
+            ASSERT_EQ(HintSearch::HasAnyMoveByCells(handler()), found) << mix.kinds << " round " << round;
+            ASSERT_EQ(HintSearch::HasAnyMoveByPlanes(handler()), found) << mix.kinds << " round " << round;
             // The shuffle asks the board copy's own stop-at-first check after each rearrangement.
             HintSearch::MoveSearch copy;
             if (copy.Read(handler())) {
@@ -229,6 +231,7 @@ TEST_F(HintTest, ABoardWhoseNeighbourMapsDisagreeIsSearchedOnTheLiveCells) {
     EXPECT_FALSE(search.Read(handler()));
     EXPECT_EQ(Find(), FindLive());
     EXPECT_EQ(HasAnyMove(handler()), !FindLive().empty());
+    EXPECT_EQ(HintSearch::HasAnyMoveByPlanes(handler()), !FindLive().empty());
 }
 
 // --- the trial swap leaves the board as it was
