@@ -25,26 +25,6 @@ using File = std::unique_ptr<zip_file_t, FileClose>;
 
 }  // namespace
 
-std::string PackArchive::AssetName(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return std::string(file.substr(0, file.find('.')));
-}
-
-const std::string* PackArchive::Entry(std::string_view path) const {
-    auto it = entries_.find(path);
-    return it == entries_.end() ? nullptr : &it->second;
-}
-
-const std::string* PackArchive::FindAsset(std::string_view assetName, std::string* pathOut) const {
-    for (const auto& path : paths_)
-        if (AssetName(path) == assetName) {
-            if (pathOut) *pathOut = path;
-            return Entry(path);
-        }
-    return nullptr;
-}
-
 std::optional<PackArchive> PackArchive::Open(std::string_view bytes, std::string& error) {
     if (bytes.empty()) {
         error = "the pack is empty";
