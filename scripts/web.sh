@@ -11,19 +11,8 @@ OUT=$ROOT/build-web
 SITE=$OUT/site
 
 PACKAGES=(emscripten node-acorn cmake ninja-build nlohmann-json3-dev librsvg2-bin lame fonts-nanum python3)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/install-missing.sh
+install_missing "${PACKAGES[@]}"
 # emscripten's JavaScript optimizer finds acorn among Debian's node modules
 export NODE_PATH=/usr/share/nodejs
 
