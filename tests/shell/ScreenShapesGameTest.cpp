@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFlowFixture.h"
+#include "ScreenShapes.h"
 #include "app/headless/PointerGestures.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -18,16 +19,8 @@
 namespace Quorvane::Testing {
 namespace {
 
-struct Screen {
-    const char* name;
-    Size2i size;
-    ScreenInsets insets;
-};
-
-const Screen kScreens[] = {
-    {"Design", {1136, 640}, {}},  {"WidePhone", {844, 390}, {47, 47, 0, 21}}, {"Tablet", {1024, 768}, {}},
-    {"FullHd", {1920, 1080}, {}}, {"TallPhone", {390, 844}, {0, 0, 47, 34}},  {"UprightHd", {720, 1280}, {}},
-};
+using Screen = ScreenShape;
+constexpr const auto& kScreens = kScreenShapes;
 
 // Looks at the scenes each frame, after the frame's input is in.
 class WatchedBackend : public HeadlessBackend {

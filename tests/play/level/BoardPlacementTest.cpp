@@ -13,6 +13,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
+#include "ScreenShapes.h"
 #include "app/headless/PointerGestures.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -43,18 +44,8 @@ std::vector<std::string> RowsEndingInARedMove(int columns) {
     return rows;
 }
 
-struct Screen {
-    const char* name;
-    Size2i size;
-    ScreenInsets insets;
-};
-
-// Landscape phones, the design shape, a desktop window, a tablet, and upright phones, one with a
-// notch and a home indicator.
-const Screen kScreens[] = {
-    {"Design", {1136, 640}, {}},  {"WidePhone", {844, 390}, {47, 47, 0, 21}}, {"Tablet", {1024, 768}, {}},
-    {"FullHd", {1920, 1080}, {}}, {"TallPhone", {390, 844}, {0, 0, 47, 34}},  {"UprightHd", {720, 1280}, {}},
-};
+using Screen = Testing::ScreenShape;
+constexpr const auto& kScreens = Testing::kScreenShapes;
 
 // The world rectangle a picture or a button of this size covers on its object.
 Rect Covered(const GameObject& object, Vec2 size) {
