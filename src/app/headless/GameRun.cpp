@@ -147,8 +147,7 @@ int RunGameMain(const CommandLine& options, std::unique_ptr<HeadlessBackend> bac
 
     HeadlessBackend& input = *backend;
     EngineSettings settings;
-    // The command line's seed, else the script's (a recording names the seed it was played with).
-    settings.seed = options.seed ? *options.seed : script && script->Seed() ? *script->Seed() : kDefaultSeed;
+    settings.seed = SeedToPlay(options.seed, script ? &*script : nullptr);
     Engine::Start(std::move(backend), settings);
     FrameworkHooks::Install();
     int status = 0;

@@ -46,8 +46,7 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
             return refuse(off->ToString());
         script = std::move(read.script);
     }
-    // The command line's seed, else the script's (a recording names the seed it was played with).
-    const uint64_t seed = options.seed ? *options.seed : script && script->Seed() ? *script->Seed() : kDefaultSeed;
+    const uint64_t seed = SeedToPlay(options.seed, script ? &*script : nullptr);
 
     if (options.runs > 0) {
         const auto start = std::chrono::steady_clock::now();

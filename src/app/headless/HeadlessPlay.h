@@ -33,6 +33,13 @@ inline constexpr double kStableSeconds = 0.6;
 inline constexpr double kStableLimitSeconds = 120;
 // The seed of a run that names none (the engine's own default).
 inline constexpr uint64_t kDefaultSeed = 20261223;
+// The seed a headless run plays: the one given (the command line's, the page's), else the one its
+// script names (a recording names the seed it was played with), else kDefaultSeed.
+inline uint64_t SeedToPlay(std::optional<uint64_t> given, const Script* script) {
+    if (given) return *given;
+    if (script && script->Seed()) return *script->Seed();
+    return kDefaultSeed;
+}
 
 class HeadlessPlay {
 public:

@@ -129,7 +129,7 @@ void RunHook() {
     hook->backend = backend.get();
     WaitForArt();
     EngineSettings settings;
-    settings.seed = seed ? *seed : script.Seed() ? *script.Seed() : App::kDefaultSeed;
+    settings.seed = App::SeedToPlay(seed, &script);
     Engine::Start(std::move(backend), settings);
     FrameworkHooks::Install();
     hook->game = std::make_unique<App::WholeGame>(*hook->backend, &hook->trace, settings.seed);
