@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/MouseButtonOwner.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/WindowSize.h"
 #include "engine/Log.h"
@@ -129,6 +130,26 @@ TEST_F(SdlBackendTest, TheMouseArrivesInLogicalPixelsFromTheLowerLeftCorner) {
     EXPECT_FALSE(events[1].isTouch);
     EXPECT_EQ(events[2].kind, PointerEvent::Kind::Up);
     EXPECT_EQ(events[2].position, (Vec2{120, 40}));
+}
+
+// A click the player makes while moving quickly onto the development tools' panel: the game saw
+// the press, the tools want the release. Were the tools to take it, the game would go on holding
+// the press and swallow the player's next click as its release.
+TEST(MouseButtonOwner, APressTheGameSawEndsInTheGameAndThePanelKeepsItsOwnClicks) {
+    const struct {
+        bool press, gameHolds, toolsWant, gameTakes;
+    } cases[] = {
+        {true, false, false, true},    // a press on the game
+        {true, false, true, false},    // a press on the panel
+        {true, true, false, false},    // a second press without a release between
+        {false, true, false, true},    // the release of the game's press
+        {false, true, true, true},     // ... over the panel
+        {false, false, true, false},   // the release of the panel's press
+        {false, false, false, false},  // a release whose press nobody saw
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GameTakesMouseButton(c.press, c.gameHolds, c.toolsWant), c.gameTakes)
+            << "press " << c.press << ", game holds " << c.gameHolds << ", tools want " << c.toolsWant;
 }
 
 TEST_F(SdlBackendTest, FingersGetSmallIdsTheirPhasesAndACancelWhenTheWindowLosesFocus) {

@@ -1,11 +1,14 @@
 #include "backends/sdl/SdlBackend.h"
 
+#include "backends/sdl/MouseButtonOwner.h"
+
 #include <sys/utsname.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "backends/sdl/LostDisplay.h"
+#include "backends/sdl/MouseButtonOwner.h"
 #include "backends/sdl/PngFile.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/WindowSize.h"
@@ -214,8 +217,10 @@ void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
             ToggleFullscreen();
             continue;
         }
-        // A press on the development tools' controls is theirs, not the game's.
-        if (gui_ && gui_->ProcessEvent(e)) continue;
+        // A press on the development tools' controls is theirs, not the game's; who gets a
+        // button is decided below (MouseButtonOwner.h).
+        const bool toolsWantIt = gui_ && gui_->ProcessEvent(e);
+        if (toolsWantIt && e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) continue;
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
@@ -231,7 +236,7 @@ void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseHeld_) break;
+                if (!GameTakesMouseButton(e.type == SDL_MOUSEBUTTONDOWN, mouseHeld_, toolsWantIt)) break;
                 mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
                 events.push_back({mouseHeld_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                                   {static_cast<float>(e.button.x), height - static_cast<float>(e.button.y)},
