@@ -265,30 +265,28 @@ void EditorWindow::DrawPalette() {
         return;
     }
     ImGui::Text("Brush: %s", brushName_.c_str());
+    // Pictures and whole labels ("Random colour", "No jail"), wrapped at the panel's edge.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float pictureSide = 28;
+    const float buttonHeight = pictureSide + style.FramePadding.y * 2;
+    const float rightEdge = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     const char* group = "";
-    int inRow = 0;
     for (std::size_t i = 0; i < std::size(kPalette); ++i) {
         const PaletteEntry& entry = kPalette[i];
+        SDL_Texture* texture = entry.picture ? Picture(entry.picture) : nullptr;
+        const float width = texture ? pictureSide + style.FramePadding.x * 2
+                                    : ImGui::CalcTextSize(entry.label).x + style.FramePadding.x * 2;
         if (std::string(group) != entry.group) {
             group = entry.group;
             ImGui::TextDisabled("%s", group);
-            inRow = 0;
-        } else if (inRow % 4 != 0) {
+        } else if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= rightEdge) {
             ImGui::SameLine();
         }
-        ++inRow;
         ImGui::PushID(static_cast<int>(i));
         const bool selected = brushName_ == std::string(entry.group) + ": " + entry.label;
         if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-        SDL_Texture* texture = entry.picture ? Picture(entry.picture) : nullptr;
-        bool clicked;
-        if (texture) {
-            clicked = ImGui::ImageButton(static_cast<ImTextureID>(texture), ImVec2(28, 28));
-        } else {
-            std::string shortLabel = entry.label;
-            if (shortLabel.size() > 5) shortLabel = shortLabel.substr(0, 5);
-            clicked = ImGui::Button(shortLabel.c_str(), ImVec2(34, 34));
-        }
+        const bool clicked = texture ? ImGui::ImageButton(static_cast<ImTextureID>(texture), ImVec2(pictureSide, pictureSide))
+                                     : ImGui::Button(entry.label, ImVec2(width, buttonHeight));
         if (selected) ImGui::PopStyleColor();
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s: %s", entry.group, entry.label);
         if (clicked) {
