@@ -102,6 +102,21 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     Close();
 }
 
+SqliteKeyValueStore::Durability SqliteKeyValueStore::ReadDurability() {
+    Durability durability;
+    if (!m_db) return durability;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT (SELECT journal_mode FROM pragma_journal_mode),"
+                                 " (SELECT synchronous FROM pragma_synchronous)",
+                           -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        if (const auto* mode = sqlite3_column_text(read, 0)) durability.journalMode = reinterpret_cast<const char*>(mode);
+        durability.synchronous = sqlite3_column_int(read, 1);
+    }
+    sqlite3_finalize(read);
+    return durability;
+}
+
 void SqliteKeyValueStore::SetErrorSink(ErrorSink errorSink) {
     m_errorSink = std::move(errorSink);
 }

@@ -64,6 +64,14 @@ public:
     // True while some change of this run has not reached the file yet.
     bool HoldsUnsaved() const { return m_heldDeleteAll || !m_held.empty(); }
 
+    // How the open file keeps a write that returned: read back from the database itself, so that
+    // a weaker setting can be seen. Empty while no file is open.
+    struct Durability {
+        std::string journalMode;  // "delete": a rollback journal beside the file while a write runs
+        int synchronous = -1;     // 2 (FULL): every write waits until it is on the disk
+    };
+    Durability ReadDurability();
+
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
 

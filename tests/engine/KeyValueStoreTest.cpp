@@ -223,6 +223,16 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningTheStore) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A write that returned must be on the disk and a half-done one undoable from its journal; both
+// rest on how the file is opened, which nothing else in these tests would notice weakening.
+TEST_F(SqliteStoreTest, TheFileIsOpenedWithARollbackJournalAndFullSynchronousWrites) {
+    auto store = Open();
+    store->SetInt("coin", 1);
+    const SqliteKeyValueStore::Durability durability = store->ReadDurability();
+    EXPECT_EQ(durability.journalMode, "delete");
+    EXPECT_EQ(durability.synchronous, 2);
+}
+
 // The child writes as fast as it can and reports each write through a pipe once the Set has
 // returned. It is killed as soon as a later write is under way (its rollback journal on disk),
 // so reopening must also undo a half-done write without losing any reported one.
