@@ -22,11 +22,21 @@ PacketGameInfo TwoLoneChips() {
     return Testing::SmallLevel("O-O-O-O-O-O-O-TA:BA.C1-TA:BA.C2", "BA.C1:5", 10);
 }
 
+// The same column after its first fall: a red drops into the empty cell below it and clears with
+// the two reds there, leaving the yellow alone. Before the fall the red had a move (into that
+// empty cell), so the board is only hopeless once gravity has run.
+PacketGameInfo LeftHopelessByItsFirstFall() {
+    return Testing::SmallLevel("O-O-O-O-TA:BA.C1-TA-TA:BA.C1-TA:BA.C1-TA:BA.C2", "BA.C2:5", 10);
+}
+
 TEST_F(HopelessBoardTest, ABoardNoShuffleCanMendEndsTheLevelThroughTheFailPopup) {
+    for (const auto& [name, level] : {std::pair{"two lone chips", TwoLoneChips()},
+                                      std::pair{"left so by its first fall", LeftHopelessByItsFirstFall()}})
     for (const bool byBot : {false, true}) {
+        SCOPED_TRACE(std::string(name) + (byBot ? ", the bot" : ", a script"));
         std::ostringstream trace;
         HeadlessRunSettings settings;
-        settings.level = TwoLoneChips();
+        settings.level = level;
         settings.trace = &trace;
         if (byBot) {
             settings.bot = BotStrategy::Random;

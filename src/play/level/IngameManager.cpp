@@ -204,7 +204,7 @@ Routine IngameManager::ProcessGameRoutine() {
     Board::SetPairingRule();
     co_await Utils::WaitFor(StableBoardOf(IngameLink::boardHandler), settleStableSeconds);
 
-    StartRoutine(Shuffle());
+    StartRoutine(CheckMovesAtStart());
     routineHintLoop = StartRoutine(ShowHint());
 
     for (;;) {
@@ -435,6 +435,27 @@ Routine IngameManager::ShowHint() {
 
 Routine IngameManager::Shuffle() {
     return ShuffleRoutine(IngameLink::boardHandler, HudObject(), NoteNoMoveLeft);
+}
+
+// Gravity starts with the first check: chips standing above empty cells have yet to fall, and what
+// they match has yet to clear, so a board with a move can be left without one by that first fall.
+// No turn would check it again, and the level would wait for ever; so once gravity has moved
+// anything, the board is checked again when it has settled (unless a turn has come, which checks).
+Routine IngameManager::CheckMovesAtStart() {
+    const Handle<BoardHandler> board = IngameLink::boardHandler;
+    BoardHandler* handler = board.Get();
+    if (!handler) co_return;
+    if (!HasAnyMove(*handler)) {
+        co_await Shuffle();
+        co_return;
+    }
+    co_await NextFrame();
+    handler = board.Get();
+    if (!handler || handler->IsStableBoard()) co_return;
+    const int32_t movesBefore = level_.MoveCount();
+    co_await Utils::WaitFor(SettledBoardOf(board), shuffleStableSeconds);
+    if (!board || level_.MoveCount() != movesBefore) co_return;
+    co_await Shuffle();
 }
 
 std::vector<Solution> IngameManager::FindSolutions() {

@@ -104,6 +104,9 @@ public:
     // --- hints and shuffles (play/hint)
     Routine ShowHint();
     Routine Shuffle();
+    // The level's first shuffle check, as gravity starts; checked again once the board settles
+    // when that first fall moved anything.
+    Routine CheckMovesAtStart();
     std::vector<Solution> FindSolutions();
     void FindTheSolution(Cell* cellA_, Cell* cellB_, std::vector<Solution>& solutions_);
 
