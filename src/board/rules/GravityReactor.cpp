@@ -126,6 +126,12 @@ bool GravityReactor::SlideFrom(Cell& self, Chip& moving, bool isLeft) {
     const bool droppable = !there && !target->isFixed && target->isGravity;
     const bool fallingThere = there && there->isDropping;
     if (!droppable && !fallingThere) return false;
+    // Cells of different drop directions can each be the other's diagonal (one dropping right below
+    // and beside one dropping down): a chip would slide up into one and back down into the other
+    // for ever, and the board never rest. Such a pair is slid down only.
+    if (target->pos.y > self.pos.y && (Neighbour(target, &DropNeighbourSides::belowLeft) == &self ||
+                                       Neighbour(target, &DropNeighbourSides::belowRight) == &self))
+        return false;
     // Only now walk the column above: a full resting board never pays for it.
     const GravityReactor* targetReactor = target->gravityReactor.Get();
     if (targetReactor && targetReactor->IsShadowedCell()) return false;
@@ -186,12 +192,16 @@ Routine GravityReactor::PlayDrop() {
     Vec3 dir{Sign(to.x - from.x), Sign(to.y - from.y), 0};
     const float length = dir.Length();
     if (length > 0) dir = dir * (1.0f / length);
+    // The fall is animated downwards only. A chip that comes in sideways or from below (a cell
+    // whose drop direction is not down hands it along) is put on its cell after a frame: moved
+    // towards a cell it is already above, it would fly away for ever and the board never rest.
+    const bool falls = dir.y < 0;
 
     // At least one frame passes, also for a chip that waits in place or moves without falling.
     for (;;) {
         Chip* current = moving.Get();
         GameObject* object = current ? current->gameObject() : nullptr;
-        if (object && object->position().y > self->gameObject()->position().y) {
+        if (object && falls && object->position().y > self->gameObject()->position().y) {
             current->dropSpeed =
                 std::min(current->dropSpeed + acceleration * Time::deltaTime(), limitDropSpeed);
             // The speed is in board units: a board shown larger falls as many cells per frame.
@@ -208,7 +218,7 @@ Routine GravityReactor::PlayDrop() {
             isRunningDown = false;
             co_return;
         }
-        if (current->gameObject()->position().y <= self->gameObject()->position().y) break;
+        if (!falls || current->gameObject()->position().y <= self->gameObject()->position().y) break;
     }
     moving.Get()->gameObject()->SetLocalPosition({0, 0, 0});
     isRunningDown = false;

@@ -193,6 +193,44 @@ TEST_F(GravityTest, FallingChipsThatEachWaitBehindTheNextRoundALoopLandInsteadOf
     for (size_t i = 0; i < round.size(); ++i) EXPECT_EQ(ChipAt(round[i].first, round[i].second), chips[i]) << i;
 }
 
+TEST_F(GravityTest, TwoCellsThatAreEachTheOthersDiagonalAreSlidDownOnly) {
+    // The chip's cell drops right into a hole, so its diagonals are up-right and down-right; the
+    // empty cell up-right drops down, and its diagonal down-left is the chip's cell. Slid up, the
+    // chip would slide straight back down, and up again, for ever.
+    Load(Picture({"._", "r."}, {{'r', "TA.D1:BA.C1"}}));
+    Handle<Chip> chip = ChipAt(0, 0);
+    for (int frame = 0; frame < 30; ++frame) GravityFrame();
+    EXPECT_EQ(ChipAt(0, 0), chip.Get());
+    EXPECT_EQ(ChipAt(1, 1), nullptr);
+    EXPECT_TRUE(handler().IsStableBoard());
+    // From the upper cell the slide down is taken.
+    Load(Picture({".r", "_."}, {{'_', "TA.D1"}}));
+    Handle<Chip> upper = ChipAt(1, 1);
+    GravityFrame(60);
+    EXPECT_EQ(ChipAt(0, 0), upper.Get());
+    EXPECT_TRUE(handler().IsStableBoard());
+}
+
+TEST_F(GravityTest, AChipCarriedAboveTheCellItWasFallingUpIntoLandsOnIt) {
+    // A fall's direction is fixed when it starts. A chip handed to a cell above it starts falling
+    // up; carried past that cell meanwhile (a hand-over moving its picture), it must land there
+    // rather than go on along that direction for ever.
+    Load(Picture({"_", "g", "r"}));
+    Handle<Chip> chip = ChipAt(0, 0);
+    Cell* target = CellAt(0, 2);
+    const Vec3 cellAt = target->gameObject()->position();
+    target->SetChip(chip.Get());
+    CellAt(0, 0)->ReleaseChip();
+    chip->gameObject()->SetPosition(cellAt + Vec3{-20, -20, 0});
+    chip->isDropping = true;
+    target->gravityReactor->Drop();  // up and to the right, from where the chip is now
+    chip->gameObject()->SetPosition(cellAt + Vec3{20, 20, 0});
+    GravityFrame(60);
+    EXPECT_TRUE(handler().IsStableBoard());
+    EXPECT_FALSE(chip->isDropping);
+    EXPECT_EQ(chip->gameObject()->localPosition(), (Vec3{0, 0, 0}));
+}
+
 TEST_F(GravityTest, TheBoardIsNotStableWhileAnythingPopsSwapsRollsOrFalls) {
     Load(Picture({"rg"}));
     EXPECT_TRUE(handler().IsStableBoard());
