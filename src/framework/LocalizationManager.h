@@ -3,10 +3,16 @@
 //
 // The language is chosen once, on the first start, from the device's language and kept in the
 // device's key-value store under "localLang" (no user prefix: it belongs to the device, not to
-// a player). Later starts take the stored code whatever the device says. Changing it at run
-// time affects the texts looked up afterwards only; nothing already on screen is redrawn.
+// a player). Later starts take the stored code whatever the device says. SetCurrentLanuage
+// affects the texts looked up afterwards only; ApplyLanguage (the settings popup) also rewrites
+// every text on screen at once: each bound text reads its row again, and the screens that fill
+// texts from code hear of the change and fill them anew.
 //
 // Main thread only.
+#include <cstdint>
+#include <functional>
+
+#include "framework/ListenerList.h"
 #include "framework/Singleton.h"
 #include "framework/SystemLanguage.h"
 
@@ -26,6 +32,13 @@ public:
     // every call), or, with nothing stored, English, which is then chosen and stored.
     int GetCurrentLanguage();
 
+    // The player's choice: current, stored, ends a --lang override, and every shown text
+    // follows at once (see above).
+    void ApplyLanguage(SystemLanguage language_);
+    // Heard after ApplyLanguage has rewritten the bound texts; the id removes the listener.
+    uint64_t AddLanguageListener(std::function<void()> listener_);
+    void RemoveLanguageListener(uint64_t nId_);
+
     // This run shows `language_` whatever is stored, and stores nothing (match3 --lang); it
     // outlasts Initialize. SystemLanguage::Unknown ends the override.
     void OverrideForThisRun(SystemLanguage language_);
@@ -39,6 +52,7 @@ public:
 private:
     static int StoredLanguage();
 
+    ListenerList<> _languageListeners;
     int _systemLanguage = static_cast<int>(SystemLanguage::Unknown);
     int _runOverride = static_cast<int>(SystemLanguage::Unknown);
 };
