@@ -1,5 +1,7 @@
 #include "framework/PopupSettings.h"
 
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PlayerSettings.h"
 #include "framework/SettingsStrings.h"
@@ -21,9 +23,16 @@ bool Korean() {
     return LocalizationManager::Instance().GetCurrentLanguage() == static_cast<int>(SystemLanguage::Korean);
 }
 
+// A toggle that is off is greyed as well as labelled, so that "켜짐" and "꺼짐" need not be told
+// apart by their letters alone.
+constexpr Color kOffTint{0.62f, 0.62f, 0.62f, 1};
+
 void ShowOnOff(const Handle<LocalizationText>& label, bool on) {
-    if (LocalizationText* text = label.Get())
-        text->SetText(TableManager::LocalString(on ? SettingsStrings::ON : SettingsStrings::OFF));
+    LocalizationText* text = label.Get();
+    if (!text) return;
+    text->SetText(TableManager::LocalString(on ? SettingsStrings::ON : SettingsStrings::OFF));
+    if (GameObject* button = text->gameObject()->parent())
+        if (Image* picture = button->GetComponent<Image>()) picture->color = on ? Color::White() : kOffTint;
 }
 
 }  // namespace
