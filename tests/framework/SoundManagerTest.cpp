@@ -328,6 +328,27 @@ TEST_F(SoundManagerTest, ATrackAskedForWhileMutedIsSilentAndIsTheOneThatComesBac
     EXPECT_EQ(KindsOf(kLobby), (std::vector<Kind>{Kind::Play, Kind::Stop}));
 }
 
+TEST_F(SoundManagerTest, AManagerMadeAfterTheSettingsWereStoredStartsWithThem) {
+    PlayerSettings::SetMusicVolume(0.3f);
+    PlayerSettings::SetMusicMuted(true);
+    PlayerSettings::SetSoundVolume(0.6f);
+    SoundManager::Release();
+    Step();
+    manager = SoundManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(music()->mute());
+    EXPECT_FLOAT_EQ(music()->audioSource->gain(), 0.3f);
+    EXPECT_FLOAT_EQ(manager->effect()->audioSource->gain(), 0.6f);
+    EXPECT_FALSE(manager->effect()->mute());
+    // The screen asks for its music while it is off; lifting the mute brings it in.
+    music()->Play(kLobby);
+    StepSeconds(1);
+    EXPECT_TRUE(KindsOf(kLobby).empty());
+    PlayerSettings::SetMusicMuted(false);
+    manager->ApplySettings();
+    EXPECT_EQ(KindsOf(kLobby), std::vector<Kind>{Kind::Play});
+}
+
 TEST_F(SoundManagerTest, ThePlayersFollowTheStoredLevelsAndMutesWhenTheSettingsAreApplied) {
     PlayToFullVolume(kLobby);
     PlayerSettings::SetMusicVolume(0.25f);

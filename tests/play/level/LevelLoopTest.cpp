@@ -261,6 +261,10 @@ TEST_P(TeardownTest, TeardownInTheMiddleOfACascadeIsQuiet) {
     ASSERT_NE(Shown<PopupPause>(), nullptr);
     Step(30);
     Press(Shown<PopupPause>()->btnExit);
+    // The option button's call (also Escape's) does nothing while the pause is open.
+    IngameUIManager::Existing()->OnClickOption();
+    ASSERT_NE(Shown<PopupPause>(), nullptr);
+    EXPECT_TRUE(Shown<PopupPause>()->isAsking());
     Press(Shown<PopupPause>()->btnConfirm);
     EXPECT_EQ(session->leftWith(), SceneParamData::State::OUT);
     EXPECT_FALSE(board().boardObj);
