@@ -40,15 +40,6 @@ void LocalizationManager::ApplyLanguage(SystemLanguage language_) {
     _runOverride = static_cast<int>(SystemLanguage::Unknown);
     SetCurrentLanuage(language_);
     for (LocalizationText* text : LocalizationText::All()) text->ReadBoundRow();
-    _languageListeners.Notify();
-}
-
-uint64_t LocalizationManager::AddLanguageListener(std::function<void()> listener_) {
-    return _languageListeners.Add(std::move(listener_));
-}
-
-void LocalizationManager::RemoveLanguageListener(uint64_t nId_) {
-    _languageListeners.Remove(nId_);
 }
 
 int LocalizationManager::GetCurrentLanguage() {

@@ -5,14 +5,10 @@
 // device's key-value store under "localLang" (no user prefix: it belongs to the device, not to
 // a player). Later starts take the stored code whatever the device says. SetCurrentLanuage
 // affects the texts looked up afterwards only; ApplyLanguage (the settings popup) also rewrites
-// every text on screen at once: each bound text reads its row again, and the screens that fill
-// texts from code hear of the change and fill them anew.
+// every text on screen at once: each bound text (LocalizationText::stringTableID) reads its row
+// again. A screen that shows a row should bind its label to it, so that it follows.
 //
 // Main thread only.
-#include <cstdint>
-#include <functional>
-
-#include "framework/ListenerList.h"
 #include "framework/Singleton.h"
 #include "framework/SystemLanguage.h"
 
@@ -32,12 +28,9 @@ public:
     // every call), or, with nothing stored, English, which is then chosen and stored.
     int GetCurrentLanguage();
 
-    // The player's choice: current, stored, ends a --lang override, and every shown text
+    // The player's choice: current, stored, ends a --lang override, and every shown bound text
     // follows at once (see above).
     void ApplyLanguage(SystemLanguage language_);
-    // Heard after ApplyLanguage has rewritten the bound texts; the id removes the listener.
-    uint64_t AddLanguageListener(std::function<void()> listener_);
-    void RemoveLanguageListener(uint64_t nId_);
 
     // This run shows `language_` whatever is stored, and stores nothing (match3 --lang); it
     // outlasts Initialize. SystemLanguage::Unknown ends the override.
@@ -52,7 +45,6 @@ public:
 private:
     static int StoredLanguage();
 
-    ListenerList<> _languageListeners;
     int _systemLanguage = static_cast<int>(SystemLanguage::Unknown);
     int _runOverride = static_cast<int>(SystemLanguage::Unknown);
 };
