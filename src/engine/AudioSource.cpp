@@ -14,7 +14,7 @@ AudioChannel* AudioSource::channel() {
         channel_ = Engine::backend().audio().CreateChannel();
         if (channel_) {
             channel_->SetLoop(loop_);
-            channel_->SetVolume(volume_);
+            channel_->SetVolume(volume_ * gain_);
             channel_->SetMute(mute_);
             channel_->SetClip(clip_);
         }
@@ -39,7 +39,12 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (auto* c = channel()) c->SetVolume(volume_);
+    if (auto* c = channel()) c->SetVolume(volume_ * gain_);
+}
+
+void AudioSource::SetGain(float gain) {
+    gain_ = std::clamp(gain, 0.0f, 1.0f);
+    if (auto* c = channel()) c->SetVolume(volume_ * gain_);
 }
 
 void AudioSource::SetMute(bool mute) {

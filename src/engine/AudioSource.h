@@ -1,6 +1,8 @@
 #pragma once
 // A sound output on an object: one current clip (looping or not) and overlapping
-// one-shots, with volume (clamped to 0..1) and mute. Clips are loaded from the content
+// one-shots, with volume (clamped to 0..1) and mute. The gain (also 0..1) is a level set
+// from outside, such as the player's own setting: the channel sounds at volume x gain, so
+// a fade that moves the volume keeps working under any gain. Clips are loaded from the content
 // folder by AudioClips and shared.
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@ public:
     void SetLoop(bool loop);
     float volume() const { return volume_; }
     void SetVolume(float volume);
+    float gain() const { return gain_; }
+    void SetGain(float gain);
     bool mute() const { return mute_; }
     void SetMute(bool mute);
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
@@ -37,6 +41,7 @@ private:
     std::shared_ptr<AudioClip> clip_;
     bool loop_ = false, mute_ = false;
     float volume_ = 1;
+    float gain_ = 1;
 };
 
 class AudioClips {

@@ -62,6 +62,11 @@ void PointAt(EngineInstance* engine) {
     }
 }
 
+bool Frozen(const Component& component) {
+    const GameObject* object = component.gameObject();
+    return object && object->frozenInHierarchy();
+}
+
 }  // namespace
 
 // The enabled components of active objects that the frame still has calls for, in tree order.
@@ -218,14 +223,15 @@ void EngineInstance::RunFrame() {
     // 4. updates
     CollectFrameComponents();
     for (std::size_t i = 0; i < frameComponents_.size(); ++i)
-        if (Component* c = frameComponents_[i].Get(); c && c->isActiveAndEnabled()) EngineAccess::Update(*c);
+        if (Component* c = frameComponents_[i].Get(); c && c->isActiveAndEnabled() && !Frozen(*c))
+            EngineAccess::Update(*c);
     // 5. routines
     Routines::StepFrame();
     // 6. tweens
     Tweens::Step();
     // 7. late updates
     for (std::size_t i = 0; i < frameComponents_.size(); ++i)
-        if (Component* c = frameComponents_[i].Get(); c && c->isActiveAndEnabled())
+        if (Component* c = frameComponents_[i].Get(); c && c->isActiveAndEnabled() && !Frozen(*c))
             EngineAccess::LateUpdate(*c);
     // 8. frame end
     Routines::StepEndOfFrame();

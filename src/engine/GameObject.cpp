@@ -224,6 +224,12 @@ void GameObject::AddFrameWork(int delta) {
     for (GameObject* p = this; p; p = p->parent_) p->frameWork_ = static_cast<uint32_t>(static_cast<int>(p->frameWork_) + delta);
 }
 
+bool GameObject::frozenInHierarchy() const {
+    for (const GameObject* object = this; object; object = object->parent_)
+        if (object->frozenSelf_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy_;

@@ -63,6 +63,16 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
+    // --- freezing
+    // A frozen object and its subtree stand still while staying on screen: no updates, no
+    // routine is resumed and no tween on them steps, and the waits of their routines count no
+    // time. Thawing carries on exactly where they stood, so a frozen span leaves no trace in
+    // what they do afterwards. Drawing and pointer hits are not affected.
+    bool frozenSelf() const { return frozenSelf_; }
+    void SetFrozen(bool frozen) { frozenSelf_ = frozen; }
+    // Frozen itself or under a frozen ancestor.
+    bool frozenInHierarchy() const;
+
     // --- components
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -144,6 +154,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool frozenSelf_ = false;
     // Components of this subtree that the frame still has to call (see Component::NeedsFrame):
     // the frame walks only the subtrees where it is not 0.
     uint32_t frameWork_ = 0;

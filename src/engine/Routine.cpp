@@ -64,6 +64,16 @@ bool OwnerAlive(const Entry& e) {
     return go && go->activeInHierarchy();
 }
 
+// A routine of a frozen object is not looked at: its wait counts no time until the thaw.
+bool OwnerFrozen(const Entry& e) {
+    if (!e.owned) return false;
+    Object* owner = Object::Resolve(e.owner);
+    if (!owner) return false;
+    const GameObject* go =
+        e.ownerIsComponent ? static_cast<Component*>(owner)->gameObject() : static_cast<GameObject*>(owner);
+    return go && go->frozenInHierarchy();
+}
+
 void Kill(uint64_t id);
 
 void DestroyFrame(std::size_t index) {
@@ -333,6 +343,7 @@ void Routines::StepFrame() {
             Kill(id);
             continue;
         }
+        if (OwnerFrozen(e)) continue;
         // A wait's condition may start routines (moving the list; entries keep their places
         // until Compact) or stop this one: its frame stays until the condition has answered.
         e.running = true;
@@ -360,6 +371,7 @@ void Routines::StepEndOfFrame() {
             Kill(e.id);
             continue;
         }
+        if (OwnerFrozen(e)) continue;
         Resume(e.id);
     }
     Compact();

@@ -486,6 +486,8 @@ void Step() {
         const auto ref = m.active[i];
         TweenData* t = Resolve(ref.index, ref.generation);
         if (!t) continue;
+        if (const GameObject* target = t->hasTarget ? t->target.Get() : nullptr; target && target->frozenInHierarchy())
+            continue;
         const float dt = t->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
         if (!Advance(ref.index, dt) && Resolve(ref.index, ref.generation)) Release(ref.index);
     }

@@ -15,6 +15,7 @@ namespace {
 
 struct PointerState {
     Handle<Button> pressed;
+    Vec2 position;
     bool overButton = false;
     std::function<void(Button&)> clickObserver;  // this engine's recording of play, if any
     // Every button of this engine, so that a touch looks at the buttons instead of walking the
@@ -139,6 +140,55 @@ Button* EventSystem::ButtonAt(Vec2 screen) {
     return best;
 }
 
+Button* EventSystem::PressedButton() {
+    return pointer().pressed.Get();
+}
+
+Vec2 EventSystem::PointerPosition() {
+    return pointer().position;
+}
+
+void Slider::SetValueWithoutNotify(float value) {
+    value_ = std::clamp(value, 0.0f, 1.0f);
+    Show();
+}
+
+void Slider::SetValue(float value) {
+    const float before = value_;
+    SetValueWithoutNotify(value);
+    if (value_ == before) return;
+    auto listeners = listeners_;  // a listener may change the list
+    for (auto& l : listeners)
+        if (l) l(value_);
+}
+
+float Slider::ValueAt(Vec2 world) const {
+    const Button* track = gameObject()->GetComponent<Button>();
+    const float length = track ? track->size.x : 0.0f;
+    if (length <= 0) return value_;
+    const Vec3 local = gameObject()->InverseTransformPoint(Vec3{world.x, world.y, 0});
+    return std::clamp(local.x / length + 0.5f, 0.0f, 1.0f);
+}
+
+void Slider::Update() {
+    Button* track = gameObject()->GetComponent<Button>();
+    if (!track || EventSystem::PressedButton() != track) return;
+    Camera* camera = CameraFor(*gameObject());
+    if (!camera) return;
+    SetValue(ValueAt(camera->ScreenToWorldPoint(EventSystem::PointerPosition()).xy()));
+}
+
+void Slider::Show() {
+    if (Image* image = fill.Get()) image->fillAmount = value_;
+    GameObject* handle = knob.Get();
+    const Button* track = gameObject()->GetComponent<Button>();
+    if (handle && track) {
+        Vec3 at = handle->localPosition();
+        at.x = (value_ - 0.5f) * track->size.x;
+        handle->SetLocalPosition(at);
+    }
+}
+
 bool EventSystem::IsPointerOverButton() {
     return pointer().overButton;
 }
@@ -157,6 +207,7 @@ void EventSystem::DispatchPointer() {
         down = Input::GetMouseButtonDown(0);
         up = Input::GetMouseButtonUp(0);
     }
+    p.position = position;
     if (down) {
         Button* b = ButtonAt(position);
         p.overButton = b != nullptr;

@@ -9,6 +9,7 @@
 #include "engine/Colorable.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace Quorvane {
 
@@ -38,6 +39,37 @@ private:
     EngineInstance* engine_;  // whose list of buttons this one is in; the engine outlives it
 };
 
+class Image;
+
+// A horizontal slider: a value from 0 to 1, set by pressing its track and dragging along it.
+// It needs a Button on its object, whose pressable rectangle is the track (its width is the
+// slider's length), so it is pressed by the same rules as any button: only when topmost and
+// interactable. A press sets the value where it lands and, while held, the value follows the
+// pointer. Listeners hear every change of the value, never the same value twice.
+class Slider : public Component {
+public:
+    // Optional: a fill whose fillAmount shows the value, and a knob moved along the track.
+    Handle<Image> fill;
+    Handle<GameObject> knob;
+
+    float value() const { return value_; }
+    // Clamped to 0..1; listeners hear it when the value changes.
+    void SetValue(float value);
+    // Sets the value without telling the listeners (showing a stored value).
+    void SetValueWithoutNotify(float value);
+    void AddListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
+    // The value a press at this world point gives: where it lies along the track.
+    float ValueAt(Vec2 world) const;
+
+protected:
+    void Update() override;
+
+private:
+    void Show();
+    float value_ = 0;
+    std::vector<std::function<void(float)>> listeners_;
+};
+
 // Multiplies the opacity of everything drawn below it.
 class CanvasGroup : public Component, public Colorable {
 public:
@@ -55,6 +87,9 @@ public:
     // True while the pointer pressed a button this touch; the board ignores such touches.
     static bool IsPointerOverButton();
     static Button* ButtonAt(Vec2 screen);
+    // The button the pointer pressed and still holds, or null; where the pointer is (screen).
+    static Button* PressedButton();
+    static Vec2 PointerPosition();
     // Hears every click the pointer makes, before the button's listeners run (recordings of
     // play). One observer per engine; an empty function removes it.
     static void SetClickObserver(std::function<void(Button&)> observer);

@@ -21,7 +21,13 @@ float StepVolume(float volume_, float delta_) {
 }  // namespace
 
 void BGMPlayerFadeInOut::PlaySound(std::shared_ptr<AudioClip> clip_) {
-    if (!audioSource || audioSource->mute()) return;
+    if (!audioSource) return;
+    if (audioSource->mute()) {
+        // Kept silently: the player may have the music off from the start, and lifting the
+        // mute should bring back the screen's track.
+        _nowAudioClip = std::move(clip_);
+        return;
+    }
     if (_bAudioClipFading) CancelFades();
     _nowAudioClip = clip_;
     if (audioSource->isPlaying()) {

@@ -14,7 +14,7 @@ class BGMPlayerFadeInOut : public BGMPlayer {
 public:
     static constexpr float _FADE_TICK_TIME = 0.1f;
 
-    // Ignored while muted: the track is not remembered either.
+    // While muted only remembered: lifting the mute fades the last requested track in.
     void PlaySound(std::shared_ptr<AudioClip> clip_) override;
     // Fades the music out to silence and forgets the track.
     void Stop() override;

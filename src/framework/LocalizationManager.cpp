@@ -1,6 +1,7 @@
 #include "framework/LocalizationManager.h"
 
 #include "engine/PlayerPrefs.h"
+#include "framework/LocalizationText.h"
 #include "framework/UserKeyStore.h"
 
 namespace Quorvane {
@@ -33,6 +34,12 @@ void LocalizationManager::SetCurrentLanuage(SystemLanguage language_) {
 void LocalizationManager::SetCurrentLanuage(int nLanguage_) {
     _systemLanguage = nLanguage_;
     PlayerPrefs::SetInt(UserKeyStore::LOCAL_LANG, nLanguage_);
+}
+
+void LocalizationManager::ApplyLanguage(SystemLanguage language_) {
+    _runOverride = static_cast<int>(SystemLanguage::Unknown);
+    SetCurrentLanuage(language_);
+    for (LocalizationText* text : LocalizationText::All()) text->ReadBoundRow();
 }
 
 int LocalizationManager::GetCurrentLanguage() {

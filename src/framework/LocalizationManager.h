@@ -3,8 +3,10 @@
 //
 // The language is chosen once, on the first start, from the device's language and kept in the
 // device's key-value store under "localLang" (no user prefix: it belongs to the device, not to
-// a player). Later starts take the stored code whatever the device says. Changing it at run
-// time affects the texts looked up afterwards only; nothing already on screen is redrawn.
+// a player). Later starts take the stored code whatever the device says. SetCurrentLanuage
+// affects the texts looked up afterwards only; ApplyLanguage (the settings popup) also rewrites
+// every text on screen at once: each bound text (LocalizationText::stringTableID) reads its row
+// again. A screen that shows a row should bind its label to it, so that it follows.
 //
 // Main thread only.
 #include "framework/Singleton.h"
@@ -25,6 +27,10 @@ public:
     // The current language code. Before a language is chosen: the stored one (read afresh on
     // every call), or, with nothing stored, English, which is then chosen and stored.
     int GetCurrentLanguage();
+
+    // The player's choice: current, stored, ends a --lang override, and every shown bound text
+    // follows at once (see above).
+    void ApplyLanguage(SystemLanguage language_);
 
     // This run shows `language_` whatever is stored, and stores nothing (match3 --lang); it
     // outlasts Initialize. SystemLanguage::Unknown ends the override.

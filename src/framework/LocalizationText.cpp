@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "framework/Debug.h"
+#include "framework/TableManager.h"
 
 namespace Quorvane {
 namespace {
@@ -28,6 +29,10 @@ void LocalizationText::SetText(std::string strText_) {
         return;
     }
     Text::text = std::move(strText_);
+}
+
+void LocalizationText::ReadBoundRow() {
+    if (stringTableID != 0) Text::text = TableManager::LocalString(stringTableID);
 }
 
 const std::vector<LocalizationText*>& LocalizationText::All() {

@@ -35,6 +35,9 @@ public:
     // keeps its text.
     void SetText(std::string strText_);
 
+    // A bound text reads its row again, in the current language (a change of language).
+    void ReadBoundRow();
+
     // Every localised text that exists now, oldest first.
     static const std::vector<LocalizationText*>& All();
 

@@ -9,7 +9,9 @@
 #include "framework/AnimatorPopup.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupCommon.h"
+#include "framework/PopupSettings.h"
 #include "framework/PopupShop.h"
+#include "framework/SettingsStrings.h"
 #include "framework/TableManager.h"
 
 namespace Quorvane::PopupTemplates {
@@ -89,6 +91,79 @@ void BuildPopupShop(GameObject& root) {
     popup->sprite = sprite;
 }
 
+// The settings window: one row a setting, its name at the left and what changes it at the right.
+constexpr float kRowLabelX = -270;
+constexpr float kToggleX = 215;
+constexpr Vec2 kToggleSize{120, 48};
+constexpr float kSliderX = 0;
+constexpr float kSliderLength = 230;
+constexpr Color kSliderTrack{0.29f, 0.2f, 0.12f, 0.35f};
+constexpr Color kSliderFill{0.95f, 0.62f, 0.18f, 1};
+
+void AddRowLabel(GameObject& panel, const std::string& name, int stringId, float y) {
+    LocalizationText* label = AddText(panel, name, "", 28);
+    label->gameObject()->SetLocalPosition({kRowLabelX, y, 0});
+    label->alignment = TextAlign::Left;
+    label->color = kInk;
+    BindLabel(*label, stringId);
+}
+
+Slider* AddSlider(GameObject& panel, const std::string& name, float y) {
+    Image* track = AddPicture(panel, name, "", kSliderLength, 14);
+    track->color = kSliderTrack;
+    GameObject* object = track->gameObject();
+    object->SetLocalPosition({kSliderX, y, 0});
+    // Taller than the track, so a finger finds it.
+    object->AddComponent<Button>()->size = {kSliderLength, 48};
+    Image* fill = AddPicture(*object, "Fill", "", kSliderLength, 14);
+    fill->color = kSliderFill;
+    GameObject* knob = AddPicture(*object, "Knob", "ui_button", 30, 40)->gameObject();
+    auto* slider = object->AddComponent<Slider>();
+    slider->fill = fill;
+    slider->knob = knob;
+    return slider;
+}
+
+void BuildPopupSettings(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    AddDim(root);
+    GameObject* panel = AddPicture(root, "Panel", "ui_panel", 640, 540)->gameObject();
+    LocalizationText* title = AddText(*panel, "Title", "", 38);
+    title->gameObject()->SetLocalPosition({0, 215, 0});
+    title->color = kInk;
+    BindLabel(*title, SettingsStrings::SETTINGS);
+    ButtonParts close = AddButton(*panel, "btnClose", {278, 228, 0}, {48, 48});
+    close.label->SetText("X");
+
+    auto* popup = root.AddComponent<PopupSettings>();
+    const float rows[] = {130, 50, -30, -110, -190};
+    AddRowLabel(*panel, "TxtMusicName", SettingsStrings::MUSIC, rows[0]);
+    popup->musicSlider = AddSlider(*panel, "MusicSlider", rows[0]);
+    ButtonParts music = AddButton(*panel, "btnMusic", {kToggleX, rows[0], 0}, kToggleSize);
+    AddRowLabel(*panel, "TxtSoundName", SettingsStrings::SOUND, rows[1]);
+    popup->soundSlider = AddSlider(*panel, "SoundSlider", rows[1]);
+    ButtonParts sound = AddButton(*panel, "btnSound", {kToggleX, rows[1], 0}, kToggleSize);
+    AddRowLabel(*panel, "TxtLanguageName", SettingsStrings::LANGUAGE, rows[2]);
+    ButtonParts language = AddButton(*panel, "btnLanguage", {kToggleX - 60, rows[2], 0}, {240, 48});
+    AddRowLabel(*panel, "TxtMotionName", SettingsStrings::REDUCED_MOTION, rows[3]);
+    ButtonParts motion = AddButton(*panel, "btnMotion", {kToggleX, rows[3], 0}, kToggleSize);
+    AddRowLabel(*panel, "TxtHintName", SettingsStrings::HINT, rows[4]);
+    ButtonParts hint = AddButton(*panel, "btnHint", {kToggleX, rows[4], 0}, kToggleSize);
+
+    popup->animatorRoot = PopupAnimations::AddTo(root, panel);
+    popup->btnMusic = music.button;
+    popup->txtMusic = music.label;
+    popup->btnSound = sound.button;
+    popup->txtSound = sound.label;
+    popup->btnLanguage = language.button;
+    popup->txtLanguage = language.label;
+    popup->btnMotion = motion.button;
+    popup->txtMotion = motion.label;
+    popup->btnHint = hint.button;
+    popup->txtHint = hint.label;
+    popup->btnClose = close.button;
+}
+
 void RegisterOnce(const std::string& name, Templates::Builder builder) {
     if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
 }
@@ -103,6 +178,7 @@ void BindLabel(LocalizationText& label, int stringId) {
 void RegisterFrameworkTemplates() {
     RegisterOnce("PopupCommon", &BuildPopupCommon);
     RegisterOnce("PopupShop", &BuildPopupShop);
+    RegisterOnce("PopupSettings", &BuildPopupSettings);
 }
 
 GameObject* AddDim(GameObject& root) {

@@ -24,7 +24,7 @@ inline constexpr const char* SORTING_LAYER = "Popup";
 inline constexpr float DIM_ALPHA = 0.6f;
 inline constexpr float SCREEN_MARGIN = 12.0f;  // kept between a popup and the safe area's edge
 
-// Registers "PopupCommon" and "PopupShop", each unless a template of that name exists already.
+// Registers "PopupCommon", "PopupShop" and "PopupSettings", each unless a template of that name exists already.
 void RegisterFrameworkTemplates();
 
 // --- pieces for popup templates

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "framework/ListenerList.h"
+#include "framework/PlayerSettings.h"
 #include "framework/SoundRegistry.h"
 
 namespace Quorvane {
@@ -67,6 +68,17 @@ void SoundManager::QuorvaneAwake() {
     music->SetAudioClipList(arrBGM);
     _bgm = music;
     CreateEffect();
+    ApplySettings();
+}
+
+void SoundManager::ApplySettings() {
+    if (BGMPlayer* music = _bgm.Get()) {
+        if (music->audioSource) music->audioSource->SetGain(PlayerSettings::MusicVolume());
+        if (music->mute() != PlayerSettings::MusicMuted()) music->mute(PlayerSettings::MusicMuted());
+    }
+    EffectPlayer* effects = effect();
+    if (effects->audioSource) effects->audioSource->SetGain(PlayerSettings::SoundVolume());
+    effects->mute(PlayerSettings::SoundMuted());
 }
 
 void SoundManager::CreateEffect() {

@@ -60,8 +60,12 @@ public:
     // The effect player, created first when it is missing.
     EffectPlayer* effect();
 
+    // Creates both players and gives them the player's settings.
     void QuorvaneAwake() override;
     void CreateEffect();
+    // Sets both players to the stored music and sound levels and mutes (PlayerSettings), at
+    // once; the settings popup calls it after every change.
+    void ApplySettings();
 
     // Adds a listener; the id removes it again.
     static uint64_t AddListener(Listener listener_);

@@ -15,6 +15,7 @@
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/Debug.h"
+#include "framework/PlayerSettings.h"
 #include "platform/Paths.h"
 
 namespace Quorvane::App {
@@ -37,9 +38,18 @@ std::string Fnv1a(const std::string& text) {
     return hex;
 }
 
-TEST(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
+// The player's comfort settings change only the look: the game is the same with each.
+struct GoldenCase {
+    const char* name;
+    void (*settle)();
+};
+
+class GoldenTrace : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
     Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
     PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+    GetParam().settle();
     LevelDocumentResult level = ParseLevelDocument(ReadText(kGolden / "level9.json"));
     ASSERT_TRUE(level) << "cannot read " << (kGolden / "level9.json");
     ScriptParseResult script = ParseScript(ReadText(kGolden / "level9.script"));
@@ -58,5 +68,12 @@ TEST(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
     Paths::SetContentDirForTesting({});
     Debug::ResetForTesting();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GoldenTrace,
+    ::testing::Values(GoldenCase{"AsInstalled", [] {}},
+                      GoldenCase{"ReducedMotion", [] { PlayerSettings::SetReducedMotion(true); }},
+                      GoldenCase{"HintOff", [] { PlayerSettings::SetHintEnabled(false); }}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 }  // namespace
 }  // namespace Quorvane::App

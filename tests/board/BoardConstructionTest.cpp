@@ -210,14 +210,15 @@ TEST_F(RegistryTest, SpawningWithoutThePoolLogsAndGivesNothing) {
     EXPECT_EQ(errors().size(), 1u);
 }
 
-TEST_F(RegistryTest, ResourceManagerKnowsItsSixtyFourNamesByPosition) {
+TEST_F(RegistryTest, ResourceManagerKnowsItsSixtySixNamesByPosition) {
     ResourceManager* resources = ResourceManager::Instance();
     ASSERT_NE(resources, nullptr);
-    EXPECT_EQ(resources->_dicResource.size(), 64u);
+    EXPECT_EQ(resources->_dicResource.size(), 66u);
     EXPECT_EQ(resources->_dicResource.at("PopupShop"), 62);
     EXPECT_EQ(resources->_dicResource.at("VerticalBomb 1"), 32);
     EXPECT_EQ(resources->_dicResource.at("VerticalBomb"), 33);
     EXPECT_EQ(resources->_dicResource.at("SoundManager"), 63);
+    EXPECT_EQ(resources->_dicResource.at("PopupSettings"), 65);
     EXPECT_EQ(resources->Get("PopupShop"), "PopupShop");
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(resources->Get("NoSuchThing"), "");

@@ -188,5 +188,25 @@ TEST_F(LocalizationTest, ALanguageForOneRunIsShownButNeverStored) {
     }
 }
 
+TEST_F(LocalizationTest, ThePlayersChoiceRewritesEveryBoundTextAtOnceEndsAOneRunLanguageAndIsStored) {
+    OkRow();
+    localization().OverrideForThisRun(SystemLanguage::Korean);
+    localization().Initialize();
+    auto* bound = GameObject::Create("Title")->AddComponent<LocalizationText>();
+    bound->SetText(TableManager::LocalString(20));
+    bound->stringTableID = 20;
+    auto* free = GameObject::Create("Count")->AddComponent<LocalizationText>();
+    free->SetText("12");
+    ASSERT_EQ(bound->GetText(), "레벨 클리어!");
+
+    localization().ApplyLanguage(SystemLanguage::English);
+    EXPECT_EQ(bound->GetText(), "Level Clear!");
+    EXPECT_EQ(free->GetText(), "12");
+    EXPECT_EQ(stored(), static_cast<int>(SystemLanguage::English));
+    localization().Initialize();  // a later start in this process: the one-run language is over
+    EXPECT_EQ(localization().GetCurrentLanguage(), static_cast<int>(SystemLanguage::English));
+    EXPECT_TRUE(logged.empty());
+}
+
 }  // namespace
 }  // namespace Quorvane

@@ -10,6 +10,7 @@
 #include "backends/headless/RecordingAudio.h"
 #include "engine/GameObject.h"
 #include "framework/Debug.h"
+#include "framework/PlayerSettings.h"
 #include "framework/SoundRegistry.h"
 
 namespace Quorvane {
@@ -308,17 +309,62 @@ TEST_F(SoundManagerTest, MutingTheMusicSilencesItAtOnceAndUnmutingFadesTheLastTr
     EXPECT_FALSE(music()->audioSource->isPlaying());
     EXPECT_EQ(KindsOf(kLobby), (std::vector<Kind>{Kind::Play, Kind::Stop}));
 
-    // Requests while muted are not remembered.
-    music()->Play(kIngame);
-    StepSeconds(2);
-    EXPECT_TRUE(KindsOf(kIngame).empty());
-
     music()->mute(false);
     EXPECT_FALSE(music()->mute());
     EXPECT_EQ(KindsOf(kLobby), (std::vector<Kind>{Kind::Play, Kind::Stop, Kind::Play}));
     EXPECT_NEAR(volume(), 0.1f, 1e-5f);
     ExpectTicks({0.2f, 0.3f});
+}
+
+TEST_F(SoundManagerTest, ATrackAskedForWhileMutedIsSilentAndIsTheOneThatComesBack) {
+    PlayToFullVolume(kLobby);
+    music()->mute(true);
+    music()->Play(kIngame);
+    StepSeconds(2);
     EXPECT_TRUE(KindsOf(kIngame).empty());
+
+    music()->mute(false);
+    EXPECT_EQ(KindsOf(kIngame), std::vector<Kind>{Kind::Play});
+    EXPECT_EQ(KindsOf(kLobby), (std::vector<Kind>{Kind::Play, Kind::Stop}));
+}
+
+TEST_F(SoundManagerTest, AManagerMadeAfterTheSettingsWereStoredStartsWithThem) {
+    PlayerSettings::SetMusicVolume(0.3f);
+    PlayerSettings::SetMusicMuted(true);
+    PlayerSettings::SetSoundVolume(0.6f);
+    SoundManager::Release();
+    Step();
+    manager = SoundManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(music()->mute());
+    EXPECT_FLOAT_EQ(music()->audioSource->gain(), 0.3f);
+    EXPECT_FLOAT_EQ(manager->effect()->audioSource->gain(), 0.6f);
+    EXPECT_FALSE(manager->effect()->mute());
+    // The screen asks for its music while it is off; lifting the mute brings it in.
+    music()->Play(kLobby);
+    StepSeconds(1);
+    EXPECT_TRUE(KindsOf(kLobby).empty());
+    PlayerSettings::SetMusicMuted(false);
+    manager->ApplySettings();
+    EXPECT_EQ(KindsOf(kLobby), std::vector<Kind>{Kind::Play});
+}
+
+TEST_F(SoundManagerTest, ThePlayersFollowTheStoredLevelsAndMutesWhenTheSettingsAreApplied) {
+    PlayToFullVolume(kLobby);
+    PlayerSettings::SetMusicVolume(0.25f);
+    PlayerSettings::SetSoundVolume(0.5f);
+    PlayerSettings::SetSoundMuted(true);
+    manager->ApplySettings();
+    EXPECT_FLOAT_EQ(music()->audioSource->gain(), 0.25f);
+    EXPECT_FLOAT_EQ(volume(), 1.0f) << "the fade's own volume is untouched";
+    EXPECT_FLOAT_EQ(manager->effect()->audioSource->gain(), 0.5f);
+    EXPECT_TRUE(manager->effect()->mute());
+    EXPECT_FALSE(music()->mute());
+
+    PlayerSettings::SetMusicMuted(true);
+    manager->ApplySettings();
+    EXPECT_TRUE(music()->mute());
+    EXPECT_FALSE(music()->audioSource->isPlaying());
 }
 
 TEST_F(SoundManagerTest, MutingInTheMiddleOfAChangeStartsNothingOnTheMutedChannel) {

@@ -18,6 +18,9 @@ TEST_F(GameFlowTest, ADevelopmentRunKeepsTheOverlayOverEverySceneOfTheWholeGame)
                                      "stable\n"
                                      "dump\n"
                                      "press BtnOption\n"
+                                     "wait 0.5\n"
+                                     "press btnExit\n"
+                                     "press btnConfirm\n"
                                      "scene Lobby\n"
                                      "dump\n",
                                  "--dev");

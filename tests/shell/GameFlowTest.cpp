@@ -144,7 +144,7 @@ TEST_F(GameFlowTest, PlayPressedWhileTheGirlTalksLeavesNothingStuckForTheReturn)
         SCOPED_TRACE(c.after);
         StoreRecord(c.record);
         const auto run = Play(std::string(kToLobby) + c.script +
-                              "press btnPlay\nscene Game\nstable\npress btnOption\nscene Lobby\nwait 0.5\ndump\n");
+                              "press btnPlay\nscene Game\nstable\npress btnOption\nwait 0.5\npress btnExit\npress btnConfirm\nscene Lobby\nwait 0.5\ndump\n");
         ASSERT_EQ(run.status, 0) << run.err;
         const json lobby = run.LastState()["lobby"];
         EXPECT_EQ(lobby["talk"]["shown"], false);
@@ -221,7 +221,7 @@ TEST_F(GameFlowTest, ALostOrAbandonedLevelOnlyChangesTheMusic) {
     };
     const Case cases[] = {
         {"out of moves, give up", "bot greedy\nframes 60\npress btnExit\n", "Lobby:FAIL"},
-        {"option", "stable\npress btnOption\n", "Lobby:OUT"},
+        {"option", "stable\npress btnOption\nwait 0.5\npress btnExit\npress btnConfirm\n", "Lobby:OUT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

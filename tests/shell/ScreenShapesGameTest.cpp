@@ -114,6 +114,9 @@ TEST_P(ScreenShapesGameTest, PressesAndSwapsReachWhatTheScreenShows) {
                                                                     "scene Game\n"
                                                                     "stable\n"
                                                                     "press BtnOption\n"
+                                                                    "wait 0.5\n"
+                                                                    "press btnExit\n"
+                                                                    "press btnConfirm\n"
                                                                     "scene Lobby\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.errors.empty()) << run.errors.front();

@@ -3,7 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/DebugGUISetting.h"
+#include "framework/LocalizationManager.h"
 #include "framework/LocalizationText.h"
+#include "framework/PlayerSettings.h"
 #include "shell/DataManager.h"
 #include "shell/LoaderScene.h"
 #include "shell/lobby/Lobby.h"
@@ -56,12 +58,25 @@ std::string TextOf(const Handle<LocalizationText>& label) {
     return text ? text->GetText() : std::string();
 }
 
+// The device's settings, as the settings popup shows them.
+Trace::Record SettingsRecord() {
+    const int language = LocalizationManager::Instance().GetCurrentLanguage();
+    return {{"music", PlayerSettings::MusicVolume()},
+            {"sound", PlayerSettings::SoundVolume()},
+            {"musicMuted", PlayerSettings::MusicMuted()},
+            {"soundMuted", PlayerSettings::SoundMuted()},
+            {"language", language == static_cast<int>(SystemLanguage::Korean) ? "ko" : "en"},
+            {"reducedMotion", PlayerSettings::ReducedMotion()},
+            {"hint", PlayerSettings::HintEnabled()}};
+}
+
 }  // namespace
 
 void AddGameState(Trace::Record& record) {
     const Scene* active = SceneManager::GetActiveScene();
     const std::string scene = active ? active->name() : std::string();
     record["scene"] = scene;
+    record["settings"] = SettingsRecord();
     record["user"] = DataManager::HasInstance() ? UserRecord(DataManager::Instance()->user) : Trace::Record();
     if (scene == Lobby::sceneName && Lobby::HasInstance()) record["lobby"] = LobbyRecord(*Lobby::Instance());
     if (scene == Loader::sceneName && Loader::HasInstance()) {

@@ -18,7 +18,7 @@ class GameObject;
 class ResourceManager : public SingletonForSceneObject<ResourceManager> {
 public:
     static constexpr const char* RESOURCE_PATH = "Assets/QuorvaneProject/WorkAssets/Resource";
-    static constexpr std::array<std::string_view, 64> resourceNames{
+    static constexpr std::array<std::string_view, 66> resourceNames{
         "Biscuit",
         "Box",
         "Box1",
@@ -83,6 +83,8 @@ public:
         "PopupOutOfMoves",
         "PopupShop",
         "SoundManager",
+        "PopupPause",
+        "PopupSettings",
     };
 
     // The templates, by index: configured with the scene; when nothing is configured, index i is

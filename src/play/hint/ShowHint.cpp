@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "framework/PlayerSettings.h"
 #include "play/hint/HintApi.h"
 #include "play/hint/SameBoard.h"
 
@@ -53,6 +54,9 @@ Routine ShowHintRoutine(Handle<BoardHandler> boardHandler, std::function<bool()>
             co_await NextFrame();
             continue;
         }
+        // The player turned hints off: the board is not even searched, so nothing is drawn,
+        // and a hint turned on again shows after the next still spell.
+        if (!PlayerSettings::HintEnabled()) continue;
         FindSolutions(*handler, solutions);
         if (solutions.empty()) continue;
         // Which move the hint shows changes nothing on the board: a cosmetic draw.

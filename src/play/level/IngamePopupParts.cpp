@@ -9,8 +9,10 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "framework/LocalizationText.h"
+#include "framework/AnimatorPopup.h"
 #include "framework/PopupTemplates.h"
 #include "framework/ScreenLayout.h"
+#include "framework/SettingsStrings.h"
 #include "framework/SoundManager.h"
 #include "framework/TableManager.h"
 #include "play/level/ClearCondition.h"
@@ -22,6 +24,7 @@
 #include "play/level/PopupGamePlay.h"
 #include "play/level/PopupGameStartSlide.h"
 #include "play/level/PopupOutOfMoves.h"
+#include "play/level/PopupPause.h"
 #include "play/level/TutorialPages.h"
 
 namespace Quorvane::IngamePopupParts {
@@ -147,6 +150,33 @@ void BuildGamePlay(GameObject& root) {
     popup->txtTitle = title;
 }
 
+// Two panels in one popup: the menu, and in its place the question before leaving.
+void BuildPause(GameObject& root) {
+    root.AddComponent<CanvasGroup>();
+    PopupTemplates::AddDim(root);
+    GameObject* menu = AddPanel(root, {440, 400});
+    AddTitle(*menu, SettingsStrings::PAUSED, {0, 135, 0}, 38);
+    ButtonParts resume = AddButton(*menu, "btnResume", SettingsStrings::RESUME, {0, 45, 0}, {260, 64});
+    ButtonParts settings = AddButton(*menu, "btnSettings", SettingsStrings::SETTINGS, {0, -40, 0}, {260, 56});
+    ButtonParts exit = AddButton(*menu, "btnExit", SettingsStrings::EXIT, {0, -118, 0}, {260, 56});
+
+    GameObject* question = PopupTemplates::AddPicture(root, "ConfirmPanel", "ui_panel", 500, 280)->gameObject();
+    AddTitle(*question, SettingsStrings::GIVE_UP_QUESTION, {0, 55, 0}, 32);
+    ButtonParts cancel = AddButton(*question, "btnCancel", SettingsStrings::CANCEL, {-110, -60, 0}, {190, 56});
+    ButtonParts confirm = AddButton(*question, "btnConfirm", SettingsStrings::GIVE_UP, {110, -60, 0}, {190, 56});
+    question->SetActive(false);
+
+    auto* popup = root.AddComponent<PopupPause>();
+    popup->animatorRoot = PopupAnimations::AddTo(root, nullptr);
+    popup->menuPanel = menu;
+    popup->confirmPanel = question;
+    popup->btnResume = resume.button;
+    popup->btnSettings = settings.button;
+    popup->btnExit = exit.button;
+    popup->btnConfirm = confirm.button;
+    popup->btnCancel = cancel.button;
+}
+
 void RegisterOnce(const char* name, Templates::Builder builder) {
     if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
 }
@@ -203,6 +233,7 @@ void RegisterTemplates() {
     RegisterOnce("PopupGameFail", &BuildFail);
     RegisterOnce("PopupGameClear", &BuildClear);
     RegisterOnce("PopupGamePlay", &BuildGamePlay);
+    RegisterOnce("PopupPause", &BuildPause);
     TutorialPages::RegisterTemplate();
 }
 

@@ -26,7 +26,7 @@ void StopMusic();
 float OffScreenDistance(const GameObject& popup);
 
 // Registers "PopupGameStartSlide", "PopupOutOfMoves", "PopupGameFail", "PopupGameClear",
-// "PopupGamePlay" and "PopupTutorial", each unless content registered a template of that name
+// "PopupGamePlay", "PopupPause" and "PopupTutorial", each unless content registered a template of that name
 // first.
 void RegisterTemplates();
 

@@ -6,12 +6,16 @@
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
+#include "framework/LocalizationText.h"
+#include "framework/PopupManager.h"
+#include "framework/PopupTemplates.h"
 #include "framework/TableManager.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
 #include "play/level/LevelSceneLink.h"
 #include "play/level/LevelStrings.h"
+#include "play/level/PopupPause.h"
 
 namespace Quorvane {
 namespace {
@@ -24,6 +28,18 @@ Text* AddLabel(GameObject& parent, const std::string& name, Vec3 at, const std::
     object->SetLocalPosition(at);
     auto* label = object->AddComponent<Text>();
     label->text = text;
+    label->fontSize = size;
+    label->color = kInk;
+    label->SetSortingLayer(kLayer);
+    label->orderInLayer = 2;
+    return label;
+}
+
+// A label showing a string-table row; it follows a change of language made while it is shown.
+Text* AddRowLabel(GameObject& parent, const std::string& name, int row, float size) {
+    GameObject* object = GameObject::Create(name, &parent);
+    auto* label = object->AddComponent<LocalizationText>();
+    PopupTemplates::BindLabel(*label, row);
     label->fontSize = size;
     label->color = kInk;
     label->SetSortingLayer(kLayer);
@@ -191,6 +207,14 @@ Routine IngameUIManager::PlayThrowingTheCollectItem(Handle<IngameUIManager> self
 void IngameUIManager::OnClickOption() {
     IngameManager* manager = IngameManager::Existing();
     if (!manager || !manager->isRunning) return;
+    PopupManager* popups = PopupManager::Instance();
+    if (popups->IsShow<PopupPause>()) return;
+    popups->Show<PopupPause>();
+}
+
+void IngameUIManager::LeaveLevel() {
+    IngameManager* manager = IngameManager::Existing();
+    if (!manager || !manager->isRunning) return;
     manager->ProcessAfterGameEnd();
     SceneParamData param;
     param.state = SceneParamData::State::OUT;
@@ -208,7 +232,7 @@ void IngameUIManager::RegisterTemplate() {
         back->SetSortingLayer(kLayer);
 
         Text* level = AddLabel(*panel, "TxtLevel", {}, "Lv.", 30);
-        AddLabel(*panel, "TxtMoves", {}, TableManager::LocalString(LevelStrings::MOVES), 20);
+        AddRowLabel(*panel, "TxtMoves", LevelStrings::MOVES, 20);
         Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 44);
 
         GameObject* goals = GameObject::Create("TrfmClearCondition", panel);
@@ -234,7 +258,7 @@ void IngameUIManager::RegisterTemplate() {
         optionImage->orderInLayer = 1;
         auto* button = option->AddComponent<Button>();
         button->size = {130, 44};
-        AddLabel(*option, "Label", {0, 0, 0}, TableManager::LocalString(LevelStrings::EXIT), 20)->color = Color::White();
+        AddRowLabel(*option, "Label", LevelStrings::PAUSE, 20)->color = Color::White();
 
         auto* hud = root.AddComponent<IngameUIManager>();
         hud->TxtLevel = level;

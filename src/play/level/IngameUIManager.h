@@ -70,8 +70,12 @@ public:
                                               Handle<GameObject> objThrowingItem, BoardIngredient type,
                                               bool isPoolingObj);
     void StartThrowingTheCollectItem(GameObject* objThrowingItem, BoardIngredient type, bool isPoolingObj);
-    // Leaves the level for the lobby (nothing while the level does not accept input).
+    // The option button (also Escape, the gamepad's Start, a window losing focus): opens the
+    // pause popup, which freezes the level. Nothing while the level does not accept input or
+    // while the pause is already open.
     void OnClickOption();
+    // Gives the level up and leaves for the lobby with OUT (the pause's confirmed exit).
+    void LeaveLevel();
 
     // Registers the HUD's template (unless content has its own).
     static void RegisterTemplate();

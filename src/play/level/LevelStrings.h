@@ -15,5 +15,6 @@ inline constexpr int GOALS = 26;
 inline constexpr int SHUFFLE = 28;
 inline constexpr int MOVES = 200;
 inline constexpr int EXIT = 201;
+inline constexpr int PAUSE = 513;  // the HUD's option button
 
 }  // namespace Quorvane::LevelStrings

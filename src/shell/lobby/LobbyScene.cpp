@@ -9,7 +9,10 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "framework/LocalizationText.h"
+#include "framework/PopupManager.h"
+#include "framework/PopupSettings.h"
 #include "framework/ScreenLayout.h"
+#include "framework/SoundManager.h"
 #include "shell/LoadingHandler.h"
 #include "shell/ShellStrings.h"
 #include "shell/ShellUi.h"
@@ -50,8 +53,9 @@ using Placement = ScreenAnchor::Placement;
 struct Spot {
     Placement landscape, portrait;
 };
-constexpr Vec2 kTopLeft{0, 1}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0}, kMiddle{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0}, kMiddle{0.5f, 0.5f};
 constexpr Spot kCoinCounterAt{{kTopLeft, {150, -56}}, {kTopLeft, {150, -56}}};
+constexpr Spot kSettingsAt{{kTopRight, {-60, -56}}, {kTopRight, {-60, -56}}};
 constexpr Spot kCarAt{{kBottom, {132, 280}}, {kMiddle, {0, 150}}};
 constexpr Spot kGirlAt{{kBottomLeft, {240, 260}}, {kMiddle, {-170, -170}}};
 constexpr Spot kTalkAt{{kBottomLeft, {458, 490}}, {kMiddle, {150, -60}}};
@@ -182,6 +186,13 @@ void Build(Scene&) {
     auto* top = topObject->AddComponent<LobbyTop>();
     top->btnCoin = AddValueButton(*AddAnchored(*topObject, "CoinCorner", kCoinCounterAt), "btnCoin",
                                   "lobby_coin_counter", {260, 72}, {0, 0, 0}, {36, 0, 0}, 34, ShellUi::INK);
+    Button* gear = ShellUi::AddButton(*AddAnchored(*topObject, "SettingsCorner", kSettingsAt), "btnSettings",
+                                      "ui_gear", {80, 80}, {0, 0, 0}, kButtons);
+    gear->AddListener([] {
+        if (SoundManager* sound = SoundManager::Instance()) sound->effect()->Play("st_lobby_common_button");
+        PopupManager::Instance()->Show<PopupSettings>();
+    });
+    top->btnSettings = gear;
     lobby->top = top;
 
     // Bottom: the girl, the buttons and the bubbles.
@@ -197,12 +208,14 @@ void Build(Scene&) {
     LobbyValueBtn* play = AddValueButton(*AddAnchored(*bottomObject, "PlayCorner", kPlayAt), "btnPlay",
                                          "lobby_btn_play", {280, 110}, {0, 0, 0}, {0, -14, 0}, 44, Color::White());
     AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 24, {0, 26, 0}, kButtons + 2,
-             Color::White());
+             Color::White())
+        ->stringTableID = ShellStrings::LEVEL;  // follows a change of language
     bottom->btnPlay = play;
     LobbyValueBtn* build = AddValueButton(*AddAnchored(*bottomObject, "BuildCorner", kBuildAt), "btnBuild",
                                           "lobby_btn_build", {220, 110}, {0, 0, 0}, {34, -16, 0}, 28, Color::White());
     AddLabel(*build->gameObject(), "Caption", ShellUi::Local(ShellStrings::BUILD), 26, {34, 18, 0}, kButtons + 2,
-             Color::White());
+             Color::White())
+        ->stringTableID = ShellStrings::BUILD;
     build->SetValue(Lobby::STEP_PRICE, false);
     bottom->btnBuild = build;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Ui.h"
 #include "play/effects/LobbyEffects.h"
 
 namespace Quorvane {
@@ -17,6 +18,7 @@ class LobbyValueBtn;
 class LobbyTop : public Component {
 public:
     Handle<LobbyValueBtn> btnCoin;
+    Handle<Button> btnSettings;  // opens the settings popup
     void StartScene() {}
     void EndScene() {}
     void OnClickGamePlay() {}

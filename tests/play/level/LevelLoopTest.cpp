@@ -17,6 +17,7 @@
 #include "play/level/PopupGameFail.h"
 #include "play/level/PopupGameStartSlide.h"
 #include "play/level/PopupOutOfMoves.h"
+#include "play/level/PopupPause.h"
 
 namespace Quorvane::LevelTesting {
 namespace {
@@ -239,7 +240,7 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
 INSTANTIATE_TEST_SUITE_P(Coins, AddMovesTest, ::testing::Values(CoinCase{300, true}, CoinCase{299, false}),
                          [](const auto& info) { return std::to_string(info.param.coins); });
 
-// Leaving by the option button at a frame of the swap and its cascade: during the swap, while the
+// Leaving by the option button (through the pause) at a frame of the swap and its cascade: during the swap, while the
 // first match pops, while rows fall, while the after-turn routine waits; or not at all, so that
 // the engine goes down with the cascade still running.
 class TeardownTest : public LevelLoopTest, public ::testing::WithParamInterface<int> {};
@@ -256,6 +257,15 @@ TEST_P(TeardownTest, TeardownInTheMiddleOfACascadeIsQuiet) {
     }
     Step(leaveAfter);
     Press(IngameUIManager::Existing()->btnOption);
+    // Leaving goes through the pause and its question, with the cascade standing still meanwhile.
+    ASSERT_NE(Shown<PopupPause>(), nullptr);
+    Step(30);
+    Press(Shown<PopupPause>()->btnExit);
+    // The option button's call (also Escape's) does nothing while the pause is open.
+    IngameUIManager::Existing()->OnClickOption();
+    ASSERT_NE(Shown<PopupPause>(), nullptr);
+    EXPECT_TRUE(Shown<PopupPause>()->isAsking());
+    Press(Shown<PopupPause>()->btnConfirm);
     EXPECT_EQ(session->leftWith(), SceneParamData::State::OUT);
     EXPECT_FALSE(board().boardObj);
     EXPECT_FALSE(manager().isRunning);
