@@ -29,7 +29,13 @@ std::vector<std::unique_ptr<GameObject>>& GameObject::OwnerList() {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
+namespace {
+// Objects frozen themselves, on this thread's engines.
+thread_local int t_frozenObjects = 0;
+}  // namespace
+
 GameObject::~GameObject() {
+    if (frozenSelf_) --t_frozenObjects;
     // Children first, then components, each unregistering its handle as it goes.
     children_.clear();
     components_.clear();
@@ -224,7 +230,14 @@ void GameObject::AddFrameWork(int delta) {
     for (GameObject* p = this; p; p = p->parent_) p->frameWork_ = static_cast<uint32_t>(static_cast<int>(p->frameWork_) + delta);
 }
 
+void GameObject::SetFrozen(bool frozen) {
+    if (frozenSelf_ == frozen) return;
+    frozenSelf_ = frozen;
+    t_frozenObjects += frozen ? 1 : -1;
+}
+
 bool GameObject::frozenInHierarchy() const {
+    if (t_frozenObjects == 0) return false;
     for (const GameObject* object = this; object; object = object->parent_)
         if (object->frozenSelf_) return true;
     return false;

@@ -69,8 +69,9 @@ public:
     // time. Thawing carries on exactly where they stood, so a frozen span leaves no trace in
     // what they do afterwards. Drawing and pointer hits are not affected.
     bool frozenSelf() const { return frozenSelf_; }
-    void SetFrozen(bool frozen) { frozenSelf_ = frozen; }
-    // Frozen itself or under a frozen ancestor.
+    void SetFrozen(bool frozen);
+    // Frozen itself or under a frozen ancestor. Every update, routine and tween of a frame asks,
+    // so while nothing is frozen (nearly always) it answers without walking up the tree.
     bool frozenInHierarchy() const;
 
     // --- components
