@@ -78,10 +78,11 @@ PlanesAnswer AnswerByColourPlanes(const BoardHandler& boardHandler) {
     std::array<Plane, kColorChipCount> colours{};
     Plane swappable = 0;
     bool other = false;
+    std::array<CellReading, Board::height> column;
     for (int32_t x = 0; x < Board::width; ++x) {
+        if (!ReadColumn(boardHandler, x, column)) return PlanesAnswer::Unsure;
         for (int32_t y = 0; y < Board::height; ++y) {
-            CellReading cell;
-            if (!ReadCell(boardHandler, x, y, cell)) return PlanesAnswer::Unsure;
+            const CellReading& cell = column[static_cast<size_t>(y)];
             if (!cell.exists) continue;
             const Plane bit = Plane{1} << BitOf(x, y);
             if (cell.tryable) swappable |= bit;

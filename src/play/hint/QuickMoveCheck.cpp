@@ -83,30 +83,31 @@ private:
         return ReadFirst(p);
     }
 
-    // Most looks are at cells already read; the first look at a cell is the rare, long way.
+    // Most looks are at cells already read; the first look at a cell is the rare, long way. It
+    // reads the cell's whole column: nine cells at once cost about what two or three cost one by
+    // one, and the trials go on into the column's other cells soon after.
     [[gnu::noinline]] Entry& ReadFirst(int32_t p) {
-        Entry& e = cells_[static_cast<size_t>(p)];
-        e.bits = kRead;
         const int32_t x = p / stride - 1;
-        const int32_t y = p % stride - 1;
-        CellReading cell;
-        if (!ReadCell(board_, x, y, cell)) {
-            refused_ = true;
-            return e;
+        std::array<CellReading, Board::height> column;
+        if (!ReadColumn(board_, x, column)) refused_ = true;
+        for (int32_t y = 0; y < Board::height; ++y) {
+            const CellReading& cell = column[static_cast<size_t>(y)];
+            Entry& e = cells_[static_cast<size_t>(Padded(x, y))];
+            e.bits = kRead;
+            if (!cell.exists) continue;
+            e.role = cell.role;
+            e.type = cell.type;
+            e.bits = static_cast<uint8_t>(kRead | kExists | (cell.tryable ? kTryable : 0) |
+                                          (cell.onlyColor ? kOnlyColor : 0));
+            // Wherever this chip may be analysed (its cell and the straight neighbours it can be
+            // swapped to) the neighbour map it decides by must be the cell map.
+            if (DecidesByNeighbourMap(cell.role) &&
+                (!NeighbourMapAgrees(board_, x, y) || !NeighbourMapAgrees(board_, x + 1, y) ||
+                 !NeighbourMapAgrees(board_, x - 1, y) || !NeighbourMapAgrees(board_, x, y + 1) ||
+                 !NeighbourMapAgrees(board_, x, y - 1)))
+                refused_ = true;
         }
-        if (!cell.exists) return e;
-        e.role = cell.role;
-        e.type = cell.type;
-        e.bits = static_cast<uint8_t>(kRead | kExists | (cell.tryable ? kTryable : 0) |
-                                      (cell.onlyColor ? kOnlyColor : 0));
-        // Wherever this chip may be analysed (its cell and the straight neighbours it can be
-        // swapped to) the neighbour map it decides by must be the cell map.
-        if (DecidesByNeighbourMap(cell.role) &&
-            (!NeighbourMapAgrees(board_, x, y) || !NeighbourMapAgrees(board_, x + 1, y) ||
-             !NeighbourMapAgrees(board_, x - 1, y) || !NeighbourMapAgrees(board_, x, y + 1) ||
-             !NeighbourMapAgrees(board_, x, y - 1)))
-            refused_ = true;
-        return e;
+        return cells_[static_cast<size_t>(p)];
     }
 
     const BoardHandler& board_;
