@@ -23,19 +23,21 @@ void BoardHandler::CheckAllGravity() {
 }
 
 bool BoardHandler::IsStableBoard() const {
-    // A column at a time, each cell and chip looked up before any is read: the waits for memory
-    // overlap instead of following one another.
-    for (size_t first = 0; first < board.cells.size(); first += Board::height) {
-        std::array<const Cell*, Board::height> cells;
-        for (size_t y = 0; y < cells.size(); ++y) cells[y] = board.cells[first + y].Get();
-        std::array<const Chip*, Board::height> chips{};
-        for (size_t y = 0; y < cells.size(); ++y)
-            if (cells[y]) chips[y] = cells[y]->GetChip();
-        for (size_t y = 0; y < cells.size(); ++y) {
-            const Cell* cell = cells[y];
+    // A row at a time from the top, where the chips still falling in from the generators are
+    // found first; each row's cells and chips are looked up before any is read, so the waits for
+    // memory overlap instead of following one another.
+    for (int32_t y = Board::height - 1; y >= 0; --y) {
+        std::array<const Cell*, Board::width> cells;
+        for (int32_t x = 0; x < Board::width; ++x)
+            cells[static_cast<size_t>(x)] = board.cells[static_cast<size_t>(Board::KeyOf(x, y))].Get();
+        std::array<const Chip*, Board::width> chips{};
+        for (size_t x = 0; x < cells.size(); ++x)
+            if (cells[x]) chips[x] = cells[x]->GetChip();
+        for (size_t x = 0; x < cells.size(); ++x) {
+            const Cell* cell = cells[x];
             if (!cell) continue;
             if (cell->isSwapping || cell->isRolling) return false;
-            const Chip* chip = chips[y];
+            const Chip* chip = chips[x];
             if (chip && (chip->isDropping || chip->isPopping)) return false;
         }
     }

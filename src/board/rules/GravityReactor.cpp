@@ -204,17 +204,19 @@ Routine GravityReactor::PlayDrop() {
     if (length > 0) dir = dir * (1.0f / length);
 
     // At least one frame passes, also for a chip that waits in place or moves without falling.
+    // `at` and `target` are where the chip and the cell stand now: looked up once a frame (each is
+    // a walk up the scene), at the frame's check, and used again for the next step.
+    Vec3 at = from, target = to;
     for (;;) {
         Chip* current = moving.Get();
         GameObject* object = current ? current->gameObject() : nullptr;
-        if (object && object->position().y > self->gameObject()->position().y) {
+        if (object && at.y > target.y) {
             current->dropSpeed =
                 std::min(current->dropSpeed + acceleration * Time::deltaTime(), limitDropSpeed);
             // The speed is in board units: a board shown larger falls as many cells per frame.
             const GameObject* board = self->gameObject()->parent();
             const float worldPerBoardUnit = board ? board->lossyScale().y : 1.0f;
-            object->SetPosition(object->position() +
-                                dir * (current->dropSpeed * Time::deltaTime() * worldPerBoardUnit));
+            object->SetPosition(at + dir * (current->dropSpeed * Time::deltaTime() * worldPerBoardUnit));
         }
         co_await NextFrame();
         self = cell.Get();
@@ -224,7 +226,9 @@ Routine GravityReactor::PlayDrop() {
             isRunningDown = false;
             co_return;
         }
-        if (current->gameObject()->position().y <= self->gameObject()->position().y) break;
+        at = current->gameObject()->position();
+        target = self->gameObject()->position();
+        if (at.y <= target.y) break;
     }
     moving.Get()->gameObject()->SetLocalPosition({0, 0, 0});
     isRunningDown = false;
