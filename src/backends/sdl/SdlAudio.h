@@ -23,6 +23,9 @@ struct MixerSession;
 // opened (the reason is logged).
 std::unique_ptr<AudioDevice> OpenAudioDevice();
 
+// How long a WAV file plays, in seconds; -1 when it is no WAV file SDL reads.
+float WavSeconds(const std::filesystem::path& file);
+
 class SdlAudioDevice : public AudioDevice {
 public:
     // nullptr, with the reason in `error`, when there is no usable audio device.
