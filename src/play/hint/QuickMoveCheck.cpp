@@ -1,6 +1,6 @@
 // The quick "is any move left?" check. It asks the same question as FindSolutions but only wants
-// the yes or no, so it reads a cell only when a trial first looks at it and stops at the first
-// move: on a full board of colour chips that is a handful of cells in the first columns. The
+// the yes or no, so it reads a cell (and the rest of its column) only when a trial first looks at
+// it and stops at the first move: on a full board of colour chips, the first columns. The
 // trials can run in any order; a board without a move has had every cell read by the time the
 // answer is known, so the no is the full search's no.
 #include <array>
@@ -194,7 +194,7 @@ bool HintSearch::HasAnyMoveByPlanes(BoardHandler& boardHandler) {
 }
 
 bool HasAnyMove(BoardHandler& boardHandler) {
-    return HintSearch::HasAnyMoveByCells(boardHandler);
+    return HintSearch::HasAnyMoveByPlanes(boardHandler);
 }
 
 bool HintSearch::HasAnyMoveByCells(BoardHandler& boardHandler) {
