@@ -4,25 +4,32 @@
 # seven repetitions each, and the medians over all repetitions are printed. The temporary
 # worktree and its build go when the script ends.
 #   scripts/bench-against.sh COMMIT [ROUNDS]     (this tree's build folder: BUILD, default build)
+# BASE_BUILD=DIR uses a build of COMMIT already made there instead (nothing is built aside);
+# PIN="taskset -c N" runs every round on one core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BASE_COMMIT=${1:?usage: scripts/bench-against.sh COMMIT [ROUNDS]}
-ROUNDS=${2:-4}
+ROUNDS=${2:-7}
 BUILD=${BUILD:-build}
-JOBS=${JOBS:-6}
+JOBS=${JOBS:-3}
 TMP=$(mktemp -d)
 trap 'git worktree remove --force "$TMP/base" >/dev/null 2>&1 || true; rm -rf "$TMP"' EXIT
-git worktree add --detach "$TMP/base" "$BASE_COMMIT" >/dev/null
-cmake -S "$TMP/base" -B "$TMP/base/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$TMP/base/build" -j "$JOBS" --target HintBench BotGamesBench >/dev/null
+BASE_BUILD=${BASE_BUILD:-}
+if [ -z "$BASE_BUILD" ]; then
+  git worktree add --detach "$TMP/base" "$BASE_COMMIT" >/dev/null
+  cmake -S "$TMP/base" -B "$TMP/base/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$TMP/base/build" -j "$JOBS" --target HintBench BotGamesBench >/dev/null
+  BASE_BUILD="$TMP/base/build"
+fi
+read -r -a PIN <<<"${PIN:-}"
 cmake --build "$BUILD" -j "$JOBS" --target HintBench BotGamesBench >/dev/null
 FLAGS=(--benchmark_repetitions=7 --benchmark_min_time=0.05 --benchmark_format=json)
 for round in $(seq "$ROUNDS"); do
   for side in base new; do
     dir="$BUILD/bench"
-    [ "$side" = base ] && dir="$TMP/base/build/bench"
-    "$dir/HintBench" --benchmark_filter=HasAnyMove "${FLAGS[@]}" >"$TMP/hint-$side-$round.json" 2>/dev/null
-    "$dir/BotGamesBench" "${FLAGS[@]}" >"$TMP/bot-$side-$round.json" 2>/dev/null
+    [ "$side" = base ] && dir="$BASE_BUILD/bench"
+    "${PIN[@]}" "$dir/HintBench" --benchmark_filter=HasAnyMove "${FLAGS[@]}" >"$TMP/hint-$side-$round.json" 2>/dev/null
+    "${PIN[@]}" "$dir/BotGamesBench" "${FLAGS[@]}" >"$TMP/bot-$side-$round.json" 2>/dev/null
   done
 done
 # Times are CPU nanoseconds per check; bot games are frames per CPU second (four games an

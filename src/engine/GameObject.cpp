@@ -314,11 +314,20 @@ void GameObject::StopAllRoutines() {
 
 namespace {
 
+// Most objects are not turned: for an angle of zero these give what std::cos and std::sin do (1,
+// and the zero with its sign) without working them out.
+float CosOf(float radians) {
+    return radians == 0 ? 1.0f : std::cos(radians);
+}
+float SinOf(float radians) {
+    return radians == 0 ? radians : std::sin(radians);
+}
+
 // A local point through the frame of its parent.
 Vec3 Through(Vec2 s, float rotation, Vec3 origin, Vec3 local) {
     const float r = rotation * kDegToRad;
     const float x = local.x * s.x, y = local.y * s.y;
-    const float c = std::cos(r), sn = std::sin(r);
+    const float c = CosOf(r), sn = SinOf(r);
     return {origin.x + x * c - y * sn, origin.y + x * sn + y * c, origin.z + local.z};
 }
 
@@ -340,7 +349,7 @@ GameObject::WorldFrame GameObject::worldFrame() const {
     WorldFrame f{};
     for (int i = n - 1; i >= 0; --i) {
         const GameObject& o = *chain[i];
-        const Vec2 own{o.localScale_.x * std::cos(o.rotationY_ * kDegToRad), o.localScale_.y};
+        const Vec2 own{o.localScale_.x * CosOf(o.rotationY_ * kDegToRad), o.localScale_.y};
         if (!o.parent_) {
             f = {own, o.rotationZ_, o.localPosition_};
             continue;
@@ -367,7 +376,7 @@ float GameObject::rotationZ() const {
 }
 
 Vec2 GameObject::lossyScale() const {
-    Vec2 own{localScale_.x * std::cos(rotationY_ * kDegToRad), localScale_.y};
+    Vec2 own{localScale_.x * CosOf(rotationY_ * kDegToRad), localScale_.y};
     if (!parent_) return own;
     Vec2 p = parent_->lossyScale();
     return {p.x * own.x, p.y * own.y};
@@ -384,7 +393,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     const Vec2 s = f.scale;
     const float r = -f.rotation * kDegToRad;
     const float dx = world.x - origin.x, dy = world.y - origin.y;
-    const float c = std::cos(r), sn = std::sin(r);
+    const float c = CosOf(r), sn = SinOf(r);
     const float x = dx * c - dy * sn, y = dx * sn + dy * c;
     return {s.x != 0 ? x / s.x : 0, s.y != 0 ? y / s.y : 0, world.z - origin.z};
 }

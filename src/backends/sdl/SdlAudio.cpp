@@ -15,6 +15,7 @@ namespace Quorvane {
 // device is gone is still freed while the mixer is open.
 struct MixerSession {
     int frequency = 0, channels = 0, bytesPerSample = 0;
+    Uint16 format = 0;
     ~MixerSession() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -26,16 +27,72 @@ namespace {
 constexpr int kInitialMixerChannels = 32;
 constexpr int kMaxMixerChannels = 256;
 
+// A WAV file's samples in the mixer's format, converted a block at a time. The mixer's own loader
+// converts a whole file in one buffer of up to sixteen times its size and keeps all of it: a
+// minute of music at 22 kHz mono came to 44 MB, four times what it plays. Null when the file is
+// no WAV file SDL reads (or cannot be converted); `samples` then holds nothing.
+Mix_Chunk* DecodeWav(const std::filesystem::path& file, const MixerSession& session, std::vector<Uint8>& samples) {
+    samples.clear();
+    SDL_AudioSpec spec;
+    Uint8* wav = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &wav, &bytes)) return nullptr;
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, static_cast<int>(spec.freq),
+                                                 session.format, static_cast<Uint8>(session.channels),
+                                                 session.frequency);
+    const Uint32 inFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    bool ok = stream != nullptr && inFrame > 0 && spec.freq > 0;
+    if (ok) {
+        const double outFrame = session.bytesPerSample * session.channels;
+        samples.reserve(static_cast<size_t>(static_cast<double>(bytes / inFrame) * session.frequency / spec.freq *
+                                            outFrame) + 4096);
+    }
+    const auto drain = [&] {
+        for (int ready; ok && (ready = SDL_AudioStreamAvailable(stream)) > 0;) {
+            const size_t at = samples.size();
+            samples.resize(at + static_cast<size_t>(ready));
+            const int got = SDL_AudioStreamGet(stream, samples.data() + at, ready);
+            samples.resize(at + static_cast<size_t>(std::max(got, 0)));
+            if (got <= 0) ok = got == 0;
+            if (got == 0) break;
+        }
+    };
+    const Uint32 block = inFrame * 16384;  // whole sample frames
+    for (Uint32 at = 0; ok && at < bytes; at += block) {
+        ok = SDL_AudioStreamPut(stream, wav + at, static_cast<int>(std::min(block, bytes - at))) == 0;
+        drain();
+    }
+    if (ok) ok = SDL_AudioStreamFlush(stream) == 0;
+    drain();
+    if (stream) SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(wav);
+    Mix_Chunk* chunk = ok && !samples.empty() ? Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()))
+                                              : nullptr;
+    if (!chunk) std::vector<Uint8>().swap(samples);
+    return chunk;
+}
+
+// A clip's samples are made the first time it plays: a level plays one of the game's four pieces
+// of music, and the lobby another.
 struct MixerClip {
+    std::filesystem::path file;  // a WAV file still to be decoded (empty once tried)
+    std::vector<Uint8> samples;  // the decoded WAV file's, which `chunk` plays
     Mix_Chunk* chunk = nullptr;
     std::shared_ptr<MixerSession> session;
     ~MixerClip() {
         if (chunk) Mix_FreeChunk(chunk);  // halts any mixer channel still playing it
     }
+    Mix_Chunk* Chunk() {
+        if (!chunk && !file.empty()) {
+            chunk = DecodeWav(file, *session, samples);
+            file.clear();
+        }
+        return chunk;
+    }
 };
 
 Mix_Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip) {
-    return clip && clip->native ? static_cast<MixerClip*>(clip->native.get())->chunk : nullptr;
+    return clip && clip->native ? static_cast<MixerClip*>(clip->native.get())->Chunk() : nullptr;
 }
 
 int MixerVolume(float volume) {
@@ -146,6 +203,17 @@ private:
 
 }  // namespace
 
+float WavSeconds(const std::filesystem::path& file) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return -1;
+    SDL_FreeWAV(buffer);
+    const double bytesPerSecond =
+        static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    return bytesPerSecond > 0 ? static_cast<float>(bytes / bytesPerSecond) : 0.0f;
+}
+
 std::unique_ptr<AudioDevice> OpenAudioDevice() {
     std::string error;
     if (auto device = SdlAudioDevice::Open(error)) return device;
@@ -164,9 +232,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     auto session = std::make_shared<MixerSession>();
-    Uint16 format = 0;
-    Mix_QuerySpec(&session->frequency, &format, &session->channels);
-    session->bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    Mix_QuerySpec(&session->frequency, &session->format, &session->channels);
+    session->bytesPerSample = SDL_AUDIO_BITSIZE(session->format) / 8;
     Mix_AllocateChannels(kInitialMixerChannels);
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::move(session)));
 }
@@ -178,20 +245,26 @@ SdlAudioDevice::~SdlAudioDevice() = default;
 
 std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file,
                                                     const std::string& name) {
-    // We close the file ourselves: the mixer leaks it when it does not know the format.
-    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
-    if (!in) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(in, 0);
-    SDL_RWclose(in);
-    if (!chunk) return nullptr;
     auto data = std::make_shared<MixerClip>();
-    data->chunk = chunk;
     data->session = session_;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    const double bytesPerSecond =
-        static_cast<double>(session_->frequency) * session_->channels * session_->bytesPerSample;
-    clip->length = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
+    // A WAV file is only measured now (WavSeconds) and decoded when it first plays; another
+    // format the mixer reads is decoded now.
+    if (const float seconds = WavSeconds(file); seconds >= 0) {
+        data->file = file;
+        clip->length = seconds;
+    } else {
+        // We close the file ourselves: the mixer leaks it when it does not know the format.
+        SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+        if (!in) return nullptr;
+        data->chunk = Mix_LoadWAV_RW(in, 0);
+        SDL_RWclose(in);
+        if (!data->chunk) return nullptr;
+        const double bytesPerSecond =
+            static_cast<double>(session_->frequency) * session_->channels * session_->bytesPerSample;
+        clip->length = bytesPerSecond > 0 ? static_cast<float>(data->chunk->alen / bytesPerSecond) : 0.0f;
+    }
     clip->native = std::move(data);
     return clip;
 }
@@ -223,16 +296,11 @@ bool SdlAudioDevice::IsOwnPlayback(int mixerChannel, uint64_t playback) const {
 
 std::shared_ptr<AudioClip> SilentAudioDevice::LoadClip(const std::filesystem::path& file,
                                                        const std::string& name) {
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return nullptr;
-    SDL_FreeWAV(buffer);
-    const double bytesPerSecond =
-        static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    const float seconds = WavSeconds(file);
+    if (seconds < 0) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->length = bytesPerSecond > 0 ? static_cast<float>(bytes / bytesPerSecond) : 0.0f;
+    clip->length = seconds;
     return clip;
 }
 

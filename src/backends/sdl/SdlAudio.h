@@ -2,7 +2,8 @@
 // Sound output through SDL2_mixer. Each AudioChannel plays its own clip on one mixer
 // channel and its one-shots on whichever mixer channels are free, so one-shots overlap
 // each other and the clip. Volume and mute apply to everything the channel is playing;
-// a muted channel keeps playing, silently.
+// a muted channel keeps playing, silently. A WAV clip is measured when it is loaded and decoded
+// into the mixer's format the first time it plays (most of the music is never played in a run).
 //
 // Without a usable audio device (no sound card, CI) the game still runs: OpenAudioDevice
 // then gives a silent device whose clips still know their length, so every wait that is
@@ -22,6 +23,9 @@ struct MixerSession;
 // The system's audio device through SDL2_mixer, or the silent device when it cannot be
 // opened (the reason is logged).
 std::unique_ptr<AudioDevice> OpenAudioDevice();
+
+// How long a WAV file plays, in seconds; -1 when it is no WAV file SDL reads.
+float WavSeconds(const std::filesystem::path& file);
 
 class SdlAudioDevice : public AudioDevice {
 public:

@@ -22,7 +22,9 @@ float Sign(float value) {
     return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
 }
 
-Cell* Neighbour(const Cell* cell, Side DropNeighbourSides::*which) {
+// The side is picked at compile time, so each call is one table read and the handle's lookup.
+template <Side DropNeighbourSides::*which>
+[[gnu::always_inline]] inline Cell* Neighbour(const Cell* cell) {
     if (!cell) return nullptr;
     return (*cell)[NeighbourSidesOf(cell->dropDirection).*which];
 }
@@ -34,22 +36,22 @@ void GravityReactor::Awake() {
 }
 
 Cell* GravityReactor::GetNearCellDropDown() const {
-    return Neighbour(cell.Get(), &DropNeighbourSides::below);
+    return Neighbour<&DropNeighbourSides::below>(cell.Get());
 }
 Cell* GravityReactor::GetNearCellDropUp() const {
-    return Neighbour(cell.Get(), &DropNeighbourSides::above);
+    return Neighbour<&DropNeighbourSides::above>(cell.Get());
 }
 Cell* GravityReactor::GetNearCellDropLeft() const {
-    return Neighbour(cell.Get(), &DropNeighbourSides::left);
+    return Neighbour<&DropNeighbourSides::left>(cell.Get());
 }
 Cell* GravityReactor::GetNearCellDropRight() const {
-    return Neighbour(cell.Get(), &DropNeighbourSides::right);
+    return Neighbour<&DropNeighbourSides::right>(cell.Get());
 }
 Cell* GravityReactor::GetNearCellDropDownLeft() const {
-    return Neighbour(cell.Get(), &DropNeighbourSides::belowLeft);
+    return Neighbour<&DropNeighbourSides::belowLeft>(cell.Get());
 }
 Cell* GravityReactor::GetNearCellDropDownRight() const {
-    return Neighbour(cell.Get(), &DropNeighbourSides::belowRight);
+    return Neighbour<&DropNeighbourSides::belowRight>(cell.Get());
 }
 
 bool GravityReactor::IsDroppableCell(const Cell* s) const {
@@ -60,12 +62,12 @@ bool GravityReactor::IsShadowedCell() const {
     const Cell* self = cell.Get();
     if (!self) return false;
     if (self->generator.Get()) return true;
-    const Cell* first = Neighbour(self, &DropNeighbourSides::above);
+    const Cell* first = Neighbour<&DropNeighbourSides::above>(self);
     const Cell* walk = first;
     // A walk longer than the board has gone round a closed loop of drop directions.
     for (int32_t steps = 0; walk && !walk->isFixed; ++steps) {
         if (walk->generator.Get() || walk->GetChip()) return true;
-        walk = Neighbour(walk, &DropNeighbourSides::above);
+        walk = Neighbour<&DropNeighbourSides::above>(walk);
         if (walk == first || steps > Board::maxCells) return true;
     }
     return false;
@@ -92,12 +94,25 @@ void GravityReactor::CheckDrop() {
     Cell* self = cell.Get();
     Chip* moving = self ? self->GetChip() : nullptr;
     if (!moving) return;
+    StepFrom(*self, *moving);
+}
 
-    Cell* below = Neighbour(self, &DropNeighbourSides::below);
+void GravityReactor::CheckDrop(Cell& self, Chip& moving) {
+    if (cell.id() != self.id() || self.chip.id() != moving.id()) {
+        CheckDrop();
+        return;
+    }
+    if (isRunningDown) return;
+    waitingBehind.Reset();
+    StepFrom(self, moving);
+}
+
+void GravityReactor::StepFrom(Cell& self, Chip& moving) {
+    Cell* below = Neighbour<&DropNeighbourSides::below>(&self);
     if (below) {
         const Chip* next = below->GetChip();
         if (!next && !below->isFixed && below->isGravity) {
-            MoveChipTo(*below, *moving);
+            MoveChipTo(*below, moving);
             return;
         }
         if (next && next->isDropping && !WaitCloses(*below)) {
@@ -107,10 +122,10 @@ void GravityReactor::CheckDrop() {
         }
     }
     const float r = Engine::random().value();
-    const bool slid = r > 0.5f ? (SlideFrom(*self, *moving, true) || SlideFrom(*self, *moving, false))
-                               : (SlideFrom(*self, *moving, false) || SlideFrom(*self, *moving, true));
+    const bool slid = r > 0.5f ? (SlideFrom(self, moving, true) || SlideFrom(self, moving, false))
+                               : (SlideFrom(self, moving, false) || SlideFrom(self, moving, true));
     if (slid) return;
-    if (moving->isDropping) StartLanding();
+    if (moving.isDropping) StartLanding();
 }
 
 bool GravityReactor::Slide(bool isLeft) {
@@ -120,7 +135,8 @@ bool GravityReactor::Slide(bool isLeft) {
 }
 
 bool GravityReactor::SlideFrom(Cell& self, Chip& moving, bool isLeft) {
-    Cell* target = Neighbour(&self, isLeft ? &DropNeighbourSides::belowLeft : &DropNeighbourSides::belowRight);
+    Cell* target = isLeft ? Neighbour<&DropNeighbourSides::belowLeft>(&self)
+                          : Neighbour<&DropNeighbourSides::belowRight>(&self);
     if (!target) return false;
     const Chip* there = target->GetChip();
     const bool droppable = !there && !target->isFixed && target->isGravity;
@@ -129,8 +145,8 @@ bool GravityReactor::SlideFrom(Cell& self, Chip& moving, bool isLeft) {
     // Cells of different drop directions can each be the other's diagonal (one dropping right below
     // and beside one dropping down): a chip would slide up into one and back down into the other
     // for ever, and the board never rest. Such a pair is slid down only.
-    if (target->pos.y > self.pos.y && (Neighbour(target, &DropNeighbourSides::belowLeft) == &self ||
-                                       Neighbour(target, &DropNeighbourSides::belowRight) == &self))
+    if (target->pos.y > self.pos.y && (Neighbour<&DropNeighbourSides::belowLeft>(target) == &self ||
+                                       Neighbour<&DropNeighbourSides::belowRight>(target) == &self))
         return false;
     // Only now walk the column above: a full resting board never pays for it.
     const GravityReactor* targetReactor = target->gravityReactor.Get();
@@ -198,17 +214,19 @@ Routine GravityReactor::PlayDrop() {
     const bool falls = dir.y < 0;
 
     // At least one frame passes, also for a chip that waits in place or moves without falling.
+    // `at` and `target` are where the chip and the cell stand now: looked up once a frame (each is
+    // a walk up the scene), at the frame's check, and used again for the next step.
+    Vec3 at = from, target = to;
     for (;;) {
         Chip* current = moving.Get();
         GameObject* object = current ? current->gameObject() : nullptr;
-        if (object && falls && object->position().y > self->gameObject()->position().y) {
+        if (object && falls && at.y > target.y) {
             current->dropSpeed =
                 std::min(current->dropSpeed + acceleration * Time::deltaTime(), limitDropSpeed);
             // The speed is in board units: a board shown larger falls as many cells per frame.
             const GameObject* board = self->gameObject()->parent();
             const float worldPerBoardUnit = board ? board->lossyScale().y : 1.0f;
-            object->SetPosition(object->position() +
-                                dir * (current->dropSpeed * Time::deltaTime() * worldPerBoardUnit));
+            object->SetPosition(at + dir * (current->dropSpeed * Time::deltaTime() * worldPerBoardUnit));
         }
         co_await NextFrame();
         self = cell.Get();
@@ -218,7 +236,9 @@ Routine GravityReactor::PlayDrop() {
             isRunningDown = false;
             co_return;
         }
-        if (!falls || current->gameObject()->position().y <= self->gameObject()->position().y) break;
+        at = current->gameObject()->position();
+        target = self->gameObject()->position();
+        if (!falls || at.y <= target.y) break;
     }
     moving.Get()->gameObject()->SetLocalPosition({0, 0, 0});
     isRunningDown = false;

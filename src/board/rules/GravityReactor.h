@@ -31,6 +31,9 @@ public:
     // One gravity step for this cell's chip: fall into the cell below, wait behind a falling chip
     // (unless that wait closes a round, WaitCloses), slide diagonally, or land.
     void CheckDrop();
+    // The same for a caller that has already looked up this reactor's cell and its chip (the
+    // board's walk over every cell), which are not looked up again.
+    void CheckDrop(Cell& self, Chip& moving);
     // A chip has just arrived in this cell: it starts falling here.
     void StartRunDrop();
     // Moves the chip to the below-left (below-right) cell when that cell is free and nothing above
@@ -70,6 +73,8 @@ private:
     // The chip came to rest: one frame later it is analysed for a match, then it bounces.
     Routine ProcessDropping();
     void StartLanding();
+    // The gravity step for the chip `moving` of this reactor's cell `self`, both already looked up.
+    void StepFrom(Cell& self, Chip& moving);
     // Slide for the chip `moving` of this reactor's cell `self`, both already looked up.
     bool SlideFrom(Cell& self, Chip& moving, bool isLeft);
     // Hands `moving` from this cell to `target`, which carries the fall on.

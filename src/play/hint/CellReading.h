@@ -2,7 +2,10 @@
 // What the move searches read of one cell: whether it exists and may take part in a swap, and the
 // match role of its chip. Both the board copy (MoveSearch) and the quick move check read cells this
 // way, so they agree with each other and with the live trial swaps on every board they accept.
+#include <array>
 #include <cstdint>
+
+#include "board/model/BoardPosition.h"
 
 namespace Quorvane {
 
@@ -57,6 +60,9 @@ uint8_t RoleOfChip(const Chip* chip);
 // analyser or board disagree with the cell map, or its base slot holds something that is neither
 // its chip nor an obstacle.
 bool ReadCell(const BoardHandler& boardHandler, int32_t x, int32_t y, CellReading& out);
+// ReadCell for the nine cells of column x (0 <= x < 12), out[y] for row y, all at once: about as
+// quick as reading two or three of them one by one. False when ReadCell is false for any of them.
+bool ReadColumn(const BoardHandler& boardHandler, int32_t x, std::array<CellReading, BoardSize::height>& out);
 
 // Whether the neighbour map of the cell under (x, y) is the cell map's (true for a hole).
 bool NeighbourMapAgrees(const BoardHandler& boardHandler, int32_t x, int32_t y);

@@ -37,51 +37,82 @@ constexpr Plane At(Plane plane) {
         return (plane << -offset) & kCells;
     }
 }
-template <int32_t offset>
-constexpr Plane Two(Plane plane) {
-    return At<offset>(At<offset>(plane));
-}
 
 constexpr int32_t kRight = kColumn, kUp = 1;
+
+// For every cell, which of its neighbours hold the colour of plane c: one and two steps along
+// each straight side, and the diagonal ones. Each is one shift of the plane, made once per colour.
+struct Around {
+    Plane l, r, d, u, ll, rr, dd, uu, ul, dr, ur, dl;
+    explicit Around(Plane c)
+        : l(At<-kRight>(c)),
+          r(At<kRight>(c)),
+          d(At<-kUp>(c)),
+          u(At<kUp>(c)),
+          ll(At<-2 * kRight>(c)),
+          rr(At<2 * kRight>(c)),
+          dd(At<-kUp>(d)),
+          uu(At<kUp>(u)),
+          ul(At<kUp - kRight>(c)),
+          dr(At<kRight - kUp>(c)),
+          ur(At<kUp + kRight>(c)),
+          dl(At<-kUp - kRight>(c)) {}
+};
 
 // The cells where a chip of this colour would stand in a line of three or a square of the plane,
 // leaving out the partners on the side `from` (the cell the chip came from, which no longer holds
 // the colour; 0 for none).
 template <int32_t from>
-Plane Completes(Plane c) {
-    const Plane l = At<-kRight>(c), r = At<kRight>(c), d = At<-kUp>(c), u = At<kUp>(c);
+Plane Completes(const Around& a) {
     Plane lines = 0;
-    if constexpr (from != -kRight) lines |= l & At<-2 * kRight>(c);
-    if constexpr (from != kRight) lines |= r & At<2 * kRight>(c);
-    if constexpr (from != -kRight && from != kRight) lines |= l & r;
-    if constexpr (from != -kUp) lines |= d & Two<-kUp>(c);
-    if constexpr (from != kUp) lines |= u & Two<kUp>(c);
-    if constexpr (from != -kUp && from != kUp) lines |= d & u;
-    if constexpr (from != kUp && from != -kRight) lines |= u & l & At<kUp - kRight>(c);
-    if constexpr (from != -kUp && from != kRight) lines |= d & r & At<kRight - kUp>(c);
-    if constexpr (from != kUp && from != kRight) lines |= u & r & At<kUp + kRight>(c);
-    if constexpr (from != -kUp && from != -kRight) lines |= d & l & At<-kUp - kRight>(c);
+    if constexpr (from != -kRight) lines |= a.l & a.ll;
+    if constexpr (from != kRight) lines |= a.r & a.rr;
+    if constexpr (from != -kRight && from != kRight) lines |= a.l & a.r;
+    if constexpr (from != -kUp) lines |= a.d & a.dd;
+    if constexpr (from != kUp) lines |= a.u & a.uu;
+    if constexpr (from != -kUp && from != kUp) lines |= a.d & a.u;
+    if constexpr (from != kUp && from != -kRight) lines |= a.u & a.l & a.ul;
+    if constexpr (from != -kUp && from != kRight) lines |= a.d & a.r & a.dr;
+    if constexpr (from != kUp && from != kRight) lines |= a.u & a.r & a.ur;
+    if constexpr (from != -kUp && from != -kRight) lines |= a.d & a.l & a.dl;
     return lines;
 }
 
 // Cells b of `swappable` that receive a chip of colour plane c from their neighbour b + from and
 // then complete a line or a square of c.
 template <int32_t from>
-Plane Receives(Plane c, Plane swappable) {
+Plane Receives(Plane c, Plane swappable, const Around& around) {
     const Plane targets = swappable & ~c & At<from>(c & swappable);
-    return targets ? targets & Completes<from>(c) : 0;
+    return targets ? targets & Completes<from>(around) : 0;
+}
+
+// Whether the planes hold a colour move: a line or a square standing at a cell that can be
+// swapped, or one a swap makes.
+bool HoldsColourMove(const std::array<Plane, kColorChipCount>& colours, Plane swappable) {
+    for (const Plane c : colours) {
+        const Around around(c);
+        if (c & swappable & Completes<0>(around)) return true;
+        if (Receives<kRight>(c, swappable, around) | Receives<-kRight>(c, swappable, around) |
+            Receives<kUp>(c, swappable, around) | Receives<-kUp>(c, swappable, around))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 PlanesAnswer AnswerByColourPlanes(const BoardHandler& boardHandler) {
+    // The planes are filled a column at a time and asked on the way: a move among the columns
+    // read so far is a move of the board (the cells not yet read hold no bits, so they take part
+    // in nothing found), and on most boards one turns up within the first few columns.
     std::array<Plane, kColorChipCount> colours{};
     Plane swappable = 0;
     bool other = false;
+    std::array<CellReading, Board::height> column;
     for (int32_t x = 0; x < Board::width; ++x) {
+        if (!ReadColumn(boardHandler, x, column)) return PlanesAnswer::Unsure;
         for (int32_t y = 0; y < Board::height; ++y) {
-            CellReading cell;
-            if (!ReadCell(boardHandler, x, y, cell)) return PlanesAnswer::Unsure;
+            const CellReading& cell = column[static_cast<size_t>(y)];
             if (!cell.exists) continue;
             const Plane bit = Plane{1} << BitOf(x, y);
             if (cell.tryable) swappable |= bit;
@@ -91,12 +122,10 @@ PlanesAnswer AnswerByColourPlanes(const BoardHandler& boardHandler) {
                 other = true;
             }
         }
-    }
-    for (const Plane c : colours) {
-        // A line or a square standing already counts at a cell that can be swapped.
-        if (c & swappable & Completes<0>(c)) return PlanesAnswer::Yes;
-        if (Receives<kRight>(c, swappable) | Receives<-kRight>(c, swappable) | Receives<kUp>(c, swappable) |
-            Receives<-kUp>(c, swappable))
+        // Asked after columns 2, 4 and 7 and at the end: on a board without a move each asking
+        // costs about what reading a column does, and a full board's move is mostly among the
+        // first columns.
+        if ((x == 1 || x == 3 || x == 6 || x == Board::width - 1) && HoldsColourMove(colours, swappable))
             return PlanesAnswer::Yes;
     }
     return other ? PlanesAnswer::Unsure : PlanesAnswer::No;

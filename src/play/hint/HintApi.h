@@ -33,8 +33,9 @@ std::vector<Solution> FindSolutions(BoardHandler& boardHandler);
 void FindSolutions(BoardHandler& boardHandler, std::vector<Solution>& solutions_);
 
 // Whether FindSolutions would find anything, for callers that want only the yes or no (the shuffle's
-// check): stops at the first move and reads only the cells it has looked at. The board is the same
-// afterwards; nothing is allocated (but for a board the searches cannot stand in for, which is
+// check): reads the board a column at a time into colour planes and stops at the first colour move;
+// a board where only a special chip could move is asked of the cell-by-cell check. The board is the
+// same afterwards; nothing is allocated (but for a board the searches cannot stand in for, which is
 // asked of the live trials through a kept list that grows once).
 bool HasAnyMove(BoardHandler& boardHandler);
 

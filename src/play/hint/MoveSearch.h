@@ -28,9 +28,10 @@ namespace HintSearch {
 void FindSolutionsLive(BoardHandler& boardHandler, std::vector<Solution>& solutions_);
 
 // The two ways the quick check may answer, kept side by side so that each can be timed and both
-// must agree with the full search: cell by cell, reading a cell only when a trial first looks at
-// it and stopping at the first move; and on colour planes, reading every cell once and trying
-// every colour swap at once, with the cell-by-cell check behind it for the boards it leaves.
+// must agree with the full search: cell by cell, reading a cell's column when a trial first looks
+// at it and stopping at the first move; and on colour planes (what HasAnyMove asks), reading the
+// board a column at a time and trying every colour swap among the columns read at once, with the
+// cell-by-cell check behind it for the boards it leaves.
 bool HasAnyMoveByCells(BoardHandler& boardHandler);
 bool HasAnyMoveByPlanes(BoardHandler& boardHandler);
 

@@ -1,6 +1,6 @@
 // The quick "is any move left?" check. It asks the same question as FindSolutions but only wants
-// the yes or no, so it reads a cell only when a trial first looks at it and stops at the first
-// move: on a full board of colour chips that is a handful of cells in the first columns. The
+// the yes or no, so it reads a cell (and the rest of its column) only when a trial first looks at
+// it and stops at the first move: on a full board of colour chips, the first columns. The
 // trials can run in any order; a board without a move has had every cell read by the time the
 // answer is known, so the no is the full search's no.
 #include <array>
@@ -83,30 +83,31 @@ private:
         return ReadFirst(p);
     }
 
-    // Most looks are at cells already read; the first look at a cell is the rare, long way.
+    // Most looks are at cells already read; the first look at a cell is the rare, long way. It
+    // reads the cell's whole column: nine cells at once cost about what two or three cost one by
+    // one, and the trials go on into the column's other cells soon after.
     [[gnu::noinline]] Entry& ReadFirst(int32_t p) {
-        Entry& e = cells_[static_cast<size_t>(p)];
-        e.bits = kRead;
         const int32_t x = p / stride - 1;
-        const int32_t y = p % stride - 1;
-        CellReading cell;
-        if (!ReadCell(board_, x, y, cell)) {
-            refused_ = true;
-            return e;
+        std::array<CellReading, Board::height> column;
+        if (!ReadColumn(board_, x, column)) refused_ = true;
+        for (int32_t y = 0; y < Board::height; ++y) {
+            const CellReading& cell = column[static_cast<size_t>(y)];
+            Entry& e = cells_[static_cast<size_t>(Padded(x, y))];
+            e.bits = kRead;
+            if (!cell.exists) continue;
+            e.role = cell.role;
+            e.type = cell.type;
+            e.bits = static_cast<uint8_t>(kRead | kExists | (cell.tryable ? kTryable : 0) |
+                                          (cell.onlyColor ? kOnlyColor : 0));
+            // Wherever this chip may be analysed (its cell and the straight neighbours it can be
+            // swapped to) the neighbour map it decides by must be the cell map.
+            if (DecidesByNeighbourMap(cell.role) &&
+                (!NeighbourMapAgrees(board_, x, y) || !NeighbourMapAgrees(board_, x + 1, y) ||
+                 !NeighbourMapAgrees(board_, x - 1, y) || !NeighbourMapAgrees(board_, x, y + 1) ||
+                 !NeighbourMapAgrees(board_, x, y - 1)))
+                refused_ = true;
         }
-        if (!cell.exists) return e;
-        e.role = cell.role;
-        e.type = cell.type;
-        e.bits = static_cast<uint8_t>(kRead | kExists | (cell.tryable ? kTryable : 0) |
-                                      (cell.onlyColor ? kOnlyColor : 0));
-        // Wherever this chip may be analysed (its cell and the straight neighbours it can be
-        // swapped to) the neighbour map it decides by must be the cell map.
-        if (DecidesByNeighbourMap(cell.role) &&
-            (!NeighbourMapAgrees(board_, x, y) || !NeighbourMapAgrees(board_, x + 1, y) ||
-             !NeighbourMapAgrees(board_, x - 1, y) || !NeighbourMapAgrees(board_, x, y + 1) ||
-             !NeighbourMapAgrees(board_, x, y - 1)))
-            refused_ = true;
-        return e;
+        return cells_[static_cast<size_t>(p)];
     }
 
     const BoardHandler& board_;
@@ -193,7 +194,7 @@ bool HintSearch::HasAnyMoveByPlanes(BoardHandler& boardHandler) {
 }
 
 bool HasAnyMove(BoardHandler& boardHandler) {
-    return HintSearch::HasAnyMoveByCells(boardHandler);
+    return HintSearch::HasAnyMoveByPlanes(boardHandler);
 }
 
 bool HintSearch::HasAnyMoveByCells(BoardHandler& boardHandler) {
