@@ -20,6 +20,7 @@ import time
 import uuid
 
 import batches
+import options
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ATTEMPTS = 3
@@ -42,8 +43,14 @@ class Progress:
         for b in plan:
             self.open[b.level] = self.open.get(b.level, 0) + 1
         self.levels = len(self.open)
+        self.batches = len(plan)
         self.played = 0
         self.start = time.monotonic()
+
+    def begin(self, where):
+        self.start = time.monotonic()  # a cluster of one's own has taken its time to start
+        print("campaign: %d batches, %d games of %d levels, %s" % (self.batches, self.games, self.levels, where),
+              file=self.stream, flush=True)
 
     def done(self, batch):
         """Counts the batch in; True when it was its level's last."""
@@ -60,7 +67,8 @@ def _stopped(batch, error):
     return CampaignStopped("%s failed %d times: %s" % (batch.name(), ATTEMPTS, error))
 
 
-def _run_local(match3, plan, jobs, finished):
+def _run_local(match3, plan, jobs, finished, progress):
+    progress.begin("on %d local workers" % jobs)
     attempts = {}
     with concurrent.futures.ThreadPoolExecutor(max(1, jobs)) as pool:
         running = {pool.submit(batches.play_batch, match3, b): b for b in plan}
@@ -93,8 +101,10 @@ def _distributed():
     return distributed
 
 
-def _run_dask(client, match3, plan, finished):
+def _run_dask(client, match3, plan, finished, progress, where):
     distributed = _distributed()
+    workers = len(client.scheduler_info()["workers"])
+    progress.begin("on %s: %s" % (where, "%d workers" % workers if workers else "no worker yet, the batches wait for one"))
     import cloudpickle
     # The workers get the batch code with the task, so they need no copy of tools/levels.
     cloudpickle.register_pickle_by_value(batches)
@@ -116,25 +126,28 @@ def _run_dask(client, match3, plan, finished):
         client.cancel(list(futures))
 
 
-def run(opts, plan, finished):
+def run(opts, plan, finished, progress):
     """Plays the batches of `plan` where the options say, calling finished(batch, games) as each
-    finishes (games: play_batch's list). Raises CampaignStopped."""
+    finishes (games: play_batch's list); `progress` (a Progress of the plan) is told where. Raises
+    CampaignStopped."""
     match3 = os.path.abspath(opts["--match3"]) if not opts["--scheduler"] else opts["--match3"]
     if opts["--scheduler"] and opts["--local"]:
         raise SystemExit("--scheduler and --local are two different clusters; give one")
     if not opts["--scheduler"] and not opts["--local"]:
-        return _run_local(match3, plan, int(opts["--jobs"]), finished)
+        return _run_local(match3, plan, options.number(opts, "--jobs"), finished, progress)
     distributed = _distributed()
     if opts["--scheduler"]:
-        with distributed.Client(opts["--scheduler"], timeout="20s") as client:
-            return _run_dask(client, match3, plan, finished)
-    with distributed.LocalCluster(n_workers=int(opts["--local"]), threads_per_worker=1, processes=True,
+        try:
+            client = distributed.Client(opts["--scheduler"], timeout="20s")
+        except OSError as e:
+            raise SystemExit("cannot reach the scheduler %s: %s" % (opts["--scheduler"], e)) from None
+        with client:
+            return _run_dask(client, match3, plan, finished, progress, "the cluster at " + opts["--scheduler"])
+    workers = options.number(opts, "--local")
+    with distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, distributed.Client(cluster) as client:
-        return _run_dask(client, match3, plan, finished)
+        return _run_dask(client, match3, plan, finished, progress, "a local cluster")
 
 
 def batch_size(opts):
-    size = int(opts["--batch"])
-    if size < 1:
-        raise SystemExit("--batch needs a number of seeds of at least 1")
-    return size
+    return options.number(opts, "--batch")

@@ -145,7 +145,8 @@ def main(argv):
         return 2
     if positional:  # the executable as the first argument, as before --match3
         opts["--match3"] = positional[0]
-    runs, first, guard_count = int(opts["--seeds"]), int(opts["--first"]), int(opts["--guard"])
+    runs, first = options.number(opts, "--seeds"), options.number(opts, "--first", 0)
+    guard_count = options.number(opts, "--guard", 0)
     out = opts["--out"] or TABLE
     with open(CURVE) as f:
         count = len(json.load(f)["levels"])
@@ -181,7 +182,7 @@ def main(argv):
                                                                  rate, mark), file=sys.stderr, flush=True)
 
     try:
-        campaign.run(opts, plan, finished)
+        campaign.run(opts, plan, finished, progress)
     except campaign.CampaignStopped as e:
         print("measure: the campaign stopped: %s" % e, file=sys.stderr)
         return 1

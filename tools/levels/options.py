@@ -10,7 +10,17 @@ def parse(argv, defaults):
     while args:
         a = args.pop(0)
         if a in options:
+            if not args:
+                raise SystemExit("%s needs a value" % a)
             options[a] = args.pop(0)
         else:
             positional.append(a)
     return options, positional
+
+
+def number(options, name, least=1):
+    """The whole number of option `name`, refused with a clear message below `least` or not a number."""
+    text = options[name]
+    if not text.isdigit() or int(text) < least:
+        raise SystemExit("%s needs a whole number of at least %d, not \"%s\"" % (name, least, text))
+    return int(text)

@@ -51,7 +51,7 @@ def main(argv):
         curve = json.load(f)
     bands = {i + 1: curve["bands"][name] for i, name in enumerate(curve["levels"])}
     first, last = (int(v) for v in opts["--levels"].split("-"))
-    seeds = range(1, int(opts["--seeds"]) + 1)
+    seeds = range(1, options.number(opts, "--seeds") + 1)
     moves = {}
     needs = {}
     if opts["--needs"] and os.path.exists(opts["--needs"]):
@@ -88,7 +88,7 @@ def main(argv):
             json.dump(moves, f, indent=1, sort_keys=True)
 
     try:
-        campaign.run(opts, plan, finished)
+        campaign.run(opts, plan, finished, progress)
     except campaign.CampaignStopped as e:
         print("tune: the campaign stopped: %s" % e, file=sys.stderr)
         return 1
