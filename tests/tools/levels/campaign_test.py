@@ -144,6 +144,20 @@ class SameTable(ClusterTest):
             self.assertEqual(entry["guardMovesLeft"], game["levels"][entry["level"] - 1]["guardMovesLeft"])
             self.assertEqual(entry["greedy"]["runs"] + entry["smart"]["runs"], 40)
 
+        # Summed up from batches exactly as match3 sums up a whole run of the same seeds.
+        for entry in table["levels"]:
+            for bot in ("greedy", "smart"):
+                whole = subprocess.run([MATCH3, "--headless", "--level", os.path.join(ROOT, "data", "LevelJson", "%d.json"
+                                        % entry["level"]), "--bot", bot, "--runs", "20", "--jobs", "2", "--seed", "1"],
+                                       capture_output=True, text=True, env=ENV)
+                run = json.loads(whole.stdout)
+                wins, losses = run["movesLeftOnWins"], run["goalsLeftOnLosses"]
+                self.assertEqual(entry[bot], {
+                    "runs": 20, "wins": run["wins"], "winRate": round(run["winRate"], 4),
+                    "movesLeftOnWins": None if wins is None else {k: wins[k] for k in ("p10", "p50", "p90")},
+                    "goalsLeftOnLosses": None if losses is None else round(losses["mean"], 2),
+                    "framesPerGame": round(run["frames"] / 20)}, (entry["level"], bot))
+
         # The campaign ends in the report's picture.
         chart = subprocess.run([MATCH3, "--headless", "--report", self.path("chart.png"), "--table",
                                 self.path("cluster.json")], capture_output=True, text=True, env=ENV)
