@@ -75,7 +75,8 @@ int Report(const ReportMeasurement& measured, const ReportPlan& plan, const std:
         const Distribution& left = level.smart.movesLeftOnWins;
         out << "level " << level.level << " (" << level.band << ' ' << level.low << "-" << level.high
             << " %): greedy " << Percent(level.greedy.winRate) << ", smart " << Percent(level.smart.winRate);
-        if (level.smart.anyWin) out << ", moves left on smart's wins " << left.p10 << '/' << left.p50 << '/' << left.p90;
+        if (level.smart.anyWin)
+            out << ", moves left on smart's wins " << left.p10 << '/' << left.p50 << '/' << left.p90;
         out << '\n';
         for (const BotSummary* summary : {&level.greedy, &level.smart}) {
             failed += summary->errors;
@@ -105,8 +106,8 @@ std::optional<Curve> ReadCurve(std::string& error) {
         return std::nullopt;
     }
     const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object() || !json.contains("bands") || !json["bands"].is_object() || !json.contains("levels") ||
-        !json["levels"].is_array() || json["levels"].empty()) {
+    if (!json.is_object() || !json.contains("bands") || !json["bands"].is_object() ||
+        !json.contains("levels") || !json["levels"].is_array() || json["levels"].empty()) {
         error = "levels/curve.json has no \"bands\" object and \"levels\" list";
         return std::nullopt;
     }
@@ -116,7 +117,8 @@ std::optional<Curve> ReadCurve(std::string& error) {
         if (band.is_object() && band.contains("low") && band["low"].is_number() && band.contains("high") &&
             band["high"].is_number())
             curve.bands[name] = Band{band["low"].get<double>(), band["high"].get<double>()};
-    for (const nlohmann::json& name : json["levels"]) curve.levels.push_back(name.is_string() ? name.get<std::string>() : "");
+    for (const nlohmann::json& name : json["levels"])
+        curve.levels.push_back(name.is_string() ? name.get<std::string>() : "");
     return curve;
 }
 

@@ -30,11 +30,14 @@ std::string ReadBot(const json& entry, const char* bot, int32_t runs, BotSummary
     out.winRate = static_cast<double>(out.wins) / runs;
     out.anyLoss = out.wins < runs;
     const json* left = figures.contains("movesLeftOnWins") ? &figures["movesLeftOnWins"] : nullptr;
-    if (!left || !(left->is_null() || left->is_object())) return name + " has no \"movesLeftOnWins\" (null without wins)";
-    if (left->is_null() != (out.wins == 0)) return name + "'s \"movesLeftOnWins\" is null exactly when it won nothing";
+    if (!left || !(left->is_null() || left->is_object()))
+        return name + " has no \"movesLeftOnWins\" (null without wins)";
+    if (left->is_null() != (out.wins == 0))
+        return name + "'s \"movesLeftOnWins\" is null exactly when it won nothing";
     if (left->is_object()) {
         for (const char* p : {"p10", "p50", "p90"})
-            if (!left->contains(p) || !IsCount((*left)[p])) return name + "'s \"movesLeftOnWins\" has no \"" + p + "\"";
+            if (!left->contains(p) || !IsCount((*left)[p]))
+                return name + "'s \"movesLeftOnWins\" has no \"" + p + "\"";
         out.anyWin = true;
         out.movesLeftOnWins.p10 = (*left)["p10"].get<int32_t>();
         out.movesLeftOnWins.p50 = (*left)["p50"].get<int32_t>();
@@ -54,9 +57,10 @@ TableRead ReadDifficultyTable(const std::filesystem::path& file) {
         return read;
     }
     const json table = json::parse(in, nullptr, false);
-    if (!table.is_object() || !table.contains("runs") || !IsCount(table["runs"]) || table["runs"].get<int32_t>() < 1 ||
-        !table.contains("first") || !table["first"].is_number_unsigned() || !table.contains("levels") ||
-        !table["levels"].is_array() || table["levels"].empty()) {
+    if (!table.is_object() || !table.contains("runs") || !IsCount(table["runs"]) ||
+        table["runs"].get<int32_t>() < 1 || !table.contains("first") ||
+        !table["first"].is_number_unsigned() || !table.contains("levels") || !table["levels"].is_array() ||
+        table["levels"].empty()) {
         error = "is not a difficulty table (\"runs\", \"first\" and a list of \"levels\")";
         return read;
     }
@@ -68,7 +72,8 @@ TableRead ReadDifficultyTable(const std::filesystem::path& file) {
     for (std::size_t i = 0; i < table["levels"].size(); ++i) {
         const json& entry = table["levels"][i];
         const std::string where = "the levels' entry " + std::to_string(i + 1);
-        if (!entry.is_object() || !entry.contains("level") || !IsCount(entry["level"]) || entry["level"].get<int32_t>() < 1) {
+        if (!entry.is_object() || !entry.contains("level") || !IsCount(entry["level"]) ||
+            entry["level"].get<int32_t>() < 1) {
             error = where + " has no \"level\" number";
             return read;
         }
@@ -85,7 +90,8 @@ TableRead ReadDifficultyTable(const std::filesystem::path& file) {
         figures.band = band->first;
         figures.low = band->second.low;
         figures.high = band->second.high;
-        for (auto [bot, summary] : {std::pair{"greedy", &figures.greedy}, std::pair{"smart", &figures.smart}}) {
+        for (auto [bot, summary] :
+             {std::pair{"greedy", &figures.greedy}, std::pair{"smart", &figures.smart}}) {
             if (std::string wrong = ReadBot(entry, bot, read.plan.runs, *summary); !wrong.empty()) {
                 error = level + ": " + wrong;
                 return read;

@@ -151,7 +151,9 @@ TEST_F(DifficultyReportTest, ATableItCannotReadIsNamedAndNothingIsDrawn) {
     Paths::SetContentDirForTesting(kData);
     const std::string bot = R"({"runs":2,"wins":1,"movesLeftOnWins":{"p10":1,"p50":2,"p90":3}})";
     const std::string level = R"({"level":1,"band":"intro","greedy":)" + bot + R"(,"smart":)" + bot + "}";
-    auto tableOf = [](const std::string& levels) { return R"({"runs":2,"first":1,"levels":[)" + levels + "]}"; };
+    auto tableOf = [](const std::string& levels) {
+        return R"({"runs":2,"first":1,"levels":[)" + levels + "]}";
+    };
     auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
         return text.replace(text.find(from), from.size(), to);
     };
@@ -165,10 +167,13 @@ TEST_F(DifficultyReportTest, ATableItCannotReadIsNamedAndNothingIsDrawn) {
         {R"({"runs":2,"first":1,"levels":[]})", "is not a difficulty table"},
         {replaced(tableOf(level), R"("runs":2,"first")", R"("runs":0,"first")"), "is not a difficulty table"},
         {tableOf("7"), "the levels' entry 1 has no \"level\" number"},
-        {tableOf(level + "," + replaced(level, "intro", "steep")), "level 1 names no band of levels/curve.json"},
+        {tableOf(level + "," + replaced(level, "intro", "steep")),
+         "level 1 names no band of levels/curve.json"},
         {tableOf(replaced(level, R"(,"smart":)" + bot, "")), "level 1: no \"smart\" figures"},
-        {tableOf(replaced(level, R"("runs":2,"wins":1)", R"("runs":3,"wins":1)")), "\"greedy\" has no \"runs\" of the table's 2"},
-        {tableOf(replaced(level, R"("wins":1)", R"("wins":5)")), "\"greedy\" has no \"wins\" from 0 to its runs"},
+        {tableOf(replaced(level, R"("runs":2,"wins":1)", R"("runs":3,"wins":1)")),
+         "\"greedy\" has no \"runs\" of the table's 2"},
+        {tableOf(replaced(level, R"("wins":1)", R"("wins":5)")),
+         "\"greedy\" has no \"wins\" from 0 to its runs"},
         {tableOf(replaced(level, R"("wins":1)", R"("wins":0)")), "is null exactly when it won nothing"},
         {tableOf(replaced(level, R"("p50":2,)", "")), "\"greedy\"'s \"movesLeftOnWins\" has no \"p50\""},
     };
