@@ -152,8 +152,7 @@ def main(argv):
         count = len(json.load(f)["levels"])
     chosen = range(1, count + 1)
     if opts["--levels"]:
-        a, b = (int(v) for v in opts["--levels"].split("-"))
-        chosen = range(a, b + 1)
+        chosen = options.span(opts, "--levels")
     levels, kept = chosen, {}
     if not opts["--out"]:
         # The game's table holds every level: those not chosen keep their figures, unless they
@@ -171,7 +170,7 @@ def main(argv):
     by_level = {e["level"]: e for e in entries}
 
     def finished(batch, played):
-        games.setdefault((batch.level, batch.bot), {}).update((g[0], g) for g in played)
+        games.setdefault((batch.level, batch.bot), {}).update((g[0], batches.Game(*g)) for g in played)
         if progress.done(batch):
             entry = by_level[batch.level]
             measured(entry, games, runs, first, guard_count)
@@ -205,7 +204,7 @@ def measured(entry, games, runs, first, guard_count):
         entry[bot] = summary.figures([played[s] for s in range(first, first + runs)])
     smart = games[(entry["level"], "smart")]
     # The curve test replays exactly these games: the moves left on a win, -1 for a loss.
-    entry["guardMovesLeft"] = [smart[s][2] if smart[s][1] else -1 for s in range(first, first + guard_count)]
+    entry["guardMovesLeft"] = [smart[s].moves_left if smart[s].won else -1 for s in range(first, first + guard_count)]
 
 
 def rewrite_doc():

@@ -50,7 +50,7 @@ def main(argv):
     with open(bands_path) as f:
         curve = json.load(f)
     bands = {i + 1: curve["bands"][name] for i, name in enumerate(curve["levels"])}
-    first, last = (int(v) for v in opts["--levels"].split("-"))
+    levels = options.span(opts, "--levels")
     seeds = range(1, options.number(opts, "--seeds") + 1)
     moves = {}
     needs = {}
@@ -61,7 +61,7 @@ def main(argv):
         with open(out_path) as f:
             moves = json.load(f)
     plan = []
-    for gid in range(first, last + 1):
+    for gid in levels:
         with open(os.path.join(levels_dir, "%d.json" % gid)) as f:
             doc = json.load(f)
         doc["move_cnt"] = CAP
