@@ -227,6 +227,15 @@ class Stopped(ClusterTest):
                 self.assertEqual(len(tries), 3)
                 self.assertFalse(os.path.exists(out))
 
+    def test_a_match3_that_is_not_there_is_named(self):
+        missing = self.path("no-match3")
+        done = subprocess.run([sys.executable, os.path.join(TOOLS, "measure.py"), "--match3", missing, *SMALL,
+                               "--scheduler", self.cluster.address, "--out", self.path("cluster.json")],
+                              capture_output=True, text=True, env=ENV, timeout=120)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertRegex(done.stderr, r"measure: the campaign stopped: level \d, (greedy|smart) bot, seeds \d+-\d+ failed "
+                                      r"3 times: .*: cannot run %s here: No such file or directory" % re.escape(missing))
+
     def test_an_interrupted_campaign_leaves_no_task_on_the_cluster(self):
         campaign = subprocess.Popen(
             [sys.executable, os.path.join(TOOLS, "measure.py"), "--match3", MATCH3, "--levels", "1-3", "--seeds", "300",
