@@ -19,6 +19,8 @@ PACKAGES=(
   gcovr
   # the Debian package and its checks (scripts/package.sh, scripts/package-check.sh)
   desktop-file-utils appstream lintian librsvg2-bin dpkg-dev file
+  # bot campaigns on a Dask cluster (tools/levels/measure.py and tune.py --scheduler, --local)
+  python3-distributed python3-dask
 )
 
 . scripts/install-missing.sh

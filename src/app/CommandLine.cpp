@@ -115,6 +115,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             auto file = value();
             if (!file || file->empty()) return fail("--report needs a file name");
             options.report = std::string(*file);
+        } else if (arg == "--table") {
+            auto file = value();
+            if (!file || file->empty()) return fail("--table needs a file name");
+            options.table = std::string(*file);
         } else if (arg == "--screenshot") {
             auto file = value();
             if (!file || file->empty()) return fail("--screenshot needs a file name");
@@ -136,6 +140,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         return fail("--level and --edit are two different runs (--edit FILE opens the level itself)");
     if (options.jobs != 1 && options.runs == 0 && options.report.empty())
         return fail("--jobs needs --runs or --report (the games it spreads over its workers)");
+    if (!options.table.empty() && options.report.empty())
+        return fail("--table needs --report (it draws that table's chart)");
+    if (!options.table.empty() && (options.runs > 0 || options.jobs != 1 || options.seed))
+        return fail("--table draws the figures it holds; --runs, --jobs and --seed are for games played now");
     return {options, {}};
 }
 
@@ -153,6 +161,8 @@ std::string CommandLineUsage() {
            "  --report FILE      headless: both bots play every level (--runs N games each, 300\n"
            "                     unless given, from --seed, 1 unless given; on --jobs workers)\n"
            "                     and a chart of how they did goes to FILE as PNG\n"
+           "  --table FILE       with --report: no games, the chart of the difficulty table FILE\n"
+           "                     (tools/levels/measure.py's, measured here or on a cluster)\n"
            "  --edit FILE        the level editor on FILE (made when missing); with --headless\n"
            "                     and --screenshot, a frame of it (--runs N: after an estimate)\n"
            "  --record FILE      window run (a level or the whole game): write the seed, the\n"

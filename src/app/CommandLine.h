@@ -35,6 +35,7 @@ struct CommandLine {
     std::string lang;                  // "ko" or "en": this run's language, not stored (empty: as set)
     std::string contentServer;         // content-pack server for this run (empty: the stored setting)
     std::filesystem::path report;      // headless: the difficulty report's chart, as PNG (empty: none)
+    std::filesystem::path table;       // with --report: chart this difficulty table instead of playing
     std::optional<Size2i> screen;      // headless: the screen's size in logical pixels (none: 1136 × 640)
 };
 

@@ -257,6 +257,9 @@ int Main(int argc, char** argv) {
         // says so before the games are played.
         const App::WindowLibrary* library = WindowLibraryFor("--report");
         if (!library) return 1;
+        if (!options.table.empty())
+            return App::RunTableReport(options.report, options.table, library->drawDifficultyChart, std::cout,
+                                       std::cerr);
         App::ReportPlan plan;
         if (options.runs > 0) plan.runs = options.runs;
         plan.jobs = options.jobs;

@@ -30,6 +30,7 @@ TEST(CommandLine, OptionsFillTheirFieldsInAnyOrder) {
     EXPECT_TRUE(Parse({"-h"}).options->help);
     EXPECT_FALSE(plain.options->version);
     EXPECT_TRUE(Parse({"--headless", "--version"}).options->version);
+    EXPECT_EQ(Parse({"--headless", "--report", "c.png", "--table", "t.json"}).options->table, "t.json");
     const auto phone = Parse({"--screen", "390x844"});
     ASSERT_TRUE(phone.options) << phone.error;
     EXPECT_EQ(phone.options->screen, (Size2i{390, 844}));
@@ -88,6 +89,11 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--level", "a.json", "--showcase"}, "--level and --showcase are two different runs"},
         {{"--edit", "a.json", "--level", "a.json"}, "--level and --edit are two different runs"},
         {{"--headless", "--jobs", "4"}, "--jobs needs --runs or --report"},
+        {{"--report", "c.png", "--table"}, "--table needs a file name"},
+        {{"--headless", "--table", "t.json"}, "--table needs --report"},
+        {{"--report", "c.png", "--table", "t.json", "--runs", "20"}, "--table draws the figures it holds"},
+        {{"--report", "c.png", "--table", "t.json", "--jobs", "2"}, "--table draws the figures it holds"},
+        {{"--report", "c.png", "--table", "t.json", "--seed", "3"}, "--table draws the figures it holds"},
         {{"--screen"}, "--screen needs a size"},
         {{"--screen", "844"}, "\"844\""},
         {{"--screen", "0x390"}, "\"0x390\""},

@@ -1,25 +1,31 @@
 #!/usr/bin/env python3
 """measure: plays every level with the greedy and the smart bot and writes the difficulty table.
 
-    tools/levels/measure.py MATCH3 [--seeds N] [--first S] [--jobs J] [--guard G] [--levels A-B]
+    tools/levels/measure.py [MATCH3] [--seeds N] [--first S] [--guard G] [--levels A-B] [--out FILE]
+                            [--match3 PATH] [--jobs J | --scheduler ADDRESS | --local N] [--batch B]
     tools/levels/measure.py --doc-only
 
 For each level of data/LevelJson, both bots play N games (seeds S .. S + N - 1, default 300 from 1)
-on J worker processes (default 6). The smart bot's first G seeds (default 8) are also played one
-by one, and their moves left (-1 for a loss) kept: the curve test replays exactly those games and
-expects exactly those figures, so a change to the rules or the levels that moves a level's
-difficulty shows up there, and the table has to be measured again.
+on J local workers (default 6), or on the workers of a Dask cluster (campaign.py tells the
+options). The smart bot's moves left on its first G seeds (default 8, -1 for a loss) are kept:
+the curve test replays exactly those games and expects exactly those figures, so a change to the
+rules or the levels that moves a level's difficulty shows up there, and the table has to be
+measured again. The same seeds give the same table, byte for byte, wherever the games are played.
 
 Writes data/levels/difficulty.json (what the test reads) and docs/levels.md (what a designer
 reads). Bands come from data/levels/curve.json. With --levels, only those levels are played again
-and the others keep their figures. --doc-only writes docs/levels.md again from the table.
+and the others keep their figures. --out FILE writes a table of the levels of --levels (all
+unless given) to FILE instead, and leaves docs/levels.md as it is. --doc-only writes docs/levels.md
+again from the table. MATCH3 is the same as --match3.
 """
 import json
 import os
-import subprocess
 import sys
 
+import batches
+import campaign
 import options
+import summary
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 LEVELS = os.path.join(ROOT, "data", "LevelJson")
@@ -31,36 +37,6 @@ GOAL_NAMES = {
     "BA.C1": "red", "BA.C2": "yellow", "BA.C3": "green", "BA.C4": "cyan", "BA.C5": "blue",
     "BA.C6": "purple", "YA": "grass", "BG": "boxes", "LA": "jails", "BF": "toy mice", "MA": "biscuits",
 }
-
-
-def run_bot(match3, path, bot, runs, first, jobs):
-    out = subprocess.run([match3, "--headless", "--level", path, "--bot", bot, "--runs", str(runs),
-                          "--jobs", str(jobs), "--seed", str(first)], capture_output=True, text=True,
-                         env=dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy"))
-    if out.returncode != 0:
-        raise SystemExit("%s %s: exit %d\n%s" % (path, bot, out.returncode, out.stderr))
-    return json.loads(out.stdout)
-
-
-def figures(summary):
-    wins = summary["movesLeftOnWins"]
-    losses = summary["goalsLeftOnLosses"]
-    return {
-        "runs": summary["runs"],
-        "wins": summary["wins"],
-        "winRate": round(summary["winRate"], 4),
-        "movesLeftOnWins": None if wins is None else {k: wins[k] for k in ("p10", "p50", "p90")},
-        "goalsLeftOnLosses": None if losses is None else round(losses["mean"], 2),
-        "framesPerGame": round(summary["frames"] / summary["runs"]),
-    }
-
-
-def guard(match3, path, seeds):
-    left = []
-    for seed in seeds:
-        s = run_bot(match3, path, "smart", 1, seed, 1)
-        left.append(s["movesLeftOnWins"]["p50"] if s["wins"] == 1 else -1)
-    return left
 
 
 def describe(doc):
@@ -138,53 +114,97 @@ def write_doc(table, curve):
         f.write("\n".join(lines))
 
 
-def main(argv):
-    opts, positional = options.parse(argv[1:], {"--seeds": "300", "--first": "1", "--jobs": "6", "--guard": "8", "--levels": ""})
-    if len(positional) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    match3 = positional[0]
-    runs, first, jobs = int(opts["--seeds"]), int(opts["--first"]), int(opts["--jobs"])
+def plan_levels(levels, kept, runs, first, guard_count, size):
+    """The table's entries of `levels` (those to measure with only their descriptive part) and the
+    batches that measure them. An entry of `kept` stays as it is while the level's move count is
+    the same. The smart bot plays the guard's seeds too when there are more of them than seeds."""
     with open(CURVE) as f:
         curve = json.load(f)
-    count = len(curve["levels"])
-    chosen = range(1, count + 1)
-    if opts["--levels"]:
-        a, b = (int(v) for v in opts["--levels"].split("-"))
-        chosen = range(a, b + 1)
-    old = {}
-    if os.path.exists(TABLE):
-        with open(TABLE) as f:
-            previous = json.load(f)
-        if previous["runs"] == runs and previous["first"] == first:
-            old = {e["level"]: e for e in previous["levels"]}
-    guard_seeds = list(range(first, first + int(opts["--guard"])))
-    entries = []
-    for gid in range(1, count + 1):
+    entries, plan = [], []
+    for gid in levels:
         path = os.path.join(LEVELS, "%d.json" % gid)
         with open(path) as f:
-            doc = json.load(f)
-        if gid not in chosen and gid in old and old[gid]["moves"] == doc["move_cnt"]:
-            entries.append(old[gid])
+            text = f.read()
+        doc = json.loads(text)
+        if gid in kept and kept[gid]["moves"] == doc["move_cnt"]:
+            entries.append(kept[gid])
             continue
         board, goals, also = describe(doc)
-        entry = {"level": gid, "band": curve["levels"][gid - 1], "moves": doc["move_cnt"],
-                 "board": board, "goals": goals, "also": also}
-        for bot in ("greedy", "smart"):
-            entry[bot] = figures(run_bot(match3, path, bot, runs, first, jobs))
-        entry["guardMovesLeft"] = guard(match3, path, guard_seeds)
-        band = curve["bands"][entry["band"]]
-        rate = entry["smart"]["winRate"] * 100
-        mark = "" if band["low"] <= rate <= band["high"] else "  OUTSIDE %d-%d" % (band["low"], band["high"])
-        print("level %d: greedy %.0f %%, smart %.0f %%%s" % (gid, entry["greedy"]["winRate"] * 100, rate, mark),
-              file=sys.stderr, flush=True)
-        entries.append(entry)
-    table = {"runs": runs, "first": first, "guardSeeds": guard_seeds, "levels": entries}
-    with open(TABLE, "w") as f:
+        entries.append({"level": gid, "band": curve["levels"][gid - 1], "moves": doc["move_cnt"],
+                        "board": board, "goals": goals, "also": also})
+        plan += batches.split(gid, "greedy", range(first, first + runs), size, text)
+        plan += batches.split(gid, "smart", range(first, first + max(runs, guard_count)), size, text)
+    return curve, entries, plan
+
+
+def main(argv):
+    opts, positional = options.parse(argv[1:], dict(campaign.OPTIONS, **{
+        "--seeds": "300", "--first": "1", "--jobs": "6", "--guard": "8", "--levels": "", "--out": ""}))
+    if len(positional) > 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if positional:  # the executable as the first argument, as before --match3
+        opts["--match3"] = positional[0]
+    runs, first = options.number(opts, "--seeds"), options.number(opts, "--first", 0)
+    guard_count = options.number(opts, "--guard", 0)
+    out = opts["--out"] or TABLE
+    with open(CURVE) as f:
+        count = len(json.load(f)["levels"])
+    chosen = range(1, count + 1)
+    if opts["--levels"]:
+        chosen = options.span(opts, "--levels")
+    levels, kept = chosen, {}
+    if not opts["--out"]:
+        # The game's table holds every level: those not chosen keep their figures, unless they
+        # were measured on other seeds or with another move count (then they are measured again).
+        levels = range(1, count + 1)
+        if os.path.exists(TABLE):
+            with open(TABLE) as f:
+                previous = json.load(f)
+            if previous["runs"] == runs and previous["first"] == first:
+                kept = {e["level"]: e for e in previous["levels"] if e["level"] not in chosen}
+    curve, entries, plan = plan_levels(levels, kept, runs, first, guard_count, campaign.batch_size(opts))
+
+    games = {}  # (level, bot) -> {seed: game}
+    progress = campaign.Progress(plan)
+    by_level = {e["level"]: e for e in entries}
+
+    def finished(batch, played):
+        games.setdefault((batch.level, batch.bot), {}).update((g[0], batches.Game(*g)) for g in played)
+        if progress.done(batch):
+            entry = by_level[batch.level]
+            measured(entry, games, runs, first, guard_count)
+            band = curve["bands"][entry["band"]]
+            rate = entry["smart"]["winRate"] * 100
+            mark = "" if band["low"] <= rate <= band["high"] else "  OUTSIDE %d-%d" % (band["low"], band["high"])
+            print("level %d: greedy %.0f %%, smart %.0f %%%s" % (entry["level"], entry["greedy"]["winRate"] * 100,
+                                                                 rate, mark), file=sys.stderr, flush=True)
+
+    try:
+        campaign.run(opts, plan, finished, progress)
+    except campaign.CampaignStopped as e:
+        print("measure: the campaign stopped: %s" % e, file=sys.stderr)
+        return 1
+    except KeyboardInterrupt:
+        print("measure: interrupted; the campaign's games were cancelled and no table was written", file=sys.stderr)
+        return 130
+    table = {"runs": runs, "first": first, "guardSeeds": list(range(first, first + guard_count)), "levels": entries}
+    with open(out, "w") as f:
         json.dump(table, f, indent=1, ensure_ascii=False)
         f.write("\n")
-    write_doc(table, curve)
+    if not opts["--out"]:
+        write_doc(table, curve)
     return 0
+
+
+def measured(entry, games, runs, first, guard_count):
+    """Fills in an entry's figures from its level's games, in seed order whatever order they came in."""
+    for bot in ("greedy", "smart"):
+        played = games[(entry["level"], bot)]
+        entry[bot] = summary.figures([played[s] for s in range(first, first + runs)])
+    smart = games[(entry["level"], "smart")]
+    # The curve test replays exactly these games: the moves left on a win, -1 for a loss.
+    entry["guardMovesLeft"] = [smart[s].moves_left if smart[s].won else -1 for s in range(first, first + guard_count)]
 
 
 def rewrite_doc():

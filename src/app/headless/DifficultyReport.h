@@ -6,9 +6,13 @@
 //
 // The games are measured anew on every run, never read from the table, so the chart shows what
 // the bots do with the levels and rules of this build; with the same seeds it shows the table's
-// figures.
+// figures. With `--table FILE` it plays nothing and draws a table measured elsewhere (a campaign
+// on a cluster, tools/levels/measure.py --out FILE):
+//
+//   match3 --headless --report difficulty.png --table campaign.json
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,6 +39,18 @@ struct LevelFigures {
     BotSummary greedy, smart;
 };
 
+// The difficulty plan of the game's content, levels/curve.json: each band's share of the smart
+// bot's games won (per cent), and the band each level is meant to lie in (by name, level 1 first).
+struct Band {
+    double low = 0, high = 100;
+};
+struct Curve {
+    std::map<std::string, Band> bands;  // only those with both numbers
+    std::vector<std::string> levels;
+};
+// Empty, with the reason in `error`, when the curve is missing or has no bands and levels.
+std::optional<Curve> ReadCurve(std::string& error);
+
 struct ReportMeasurement {
     std::vector<LevelFigures> levels;
     std::string error;  // not empty: the curve or a level could not be read, nothing was played
@@ -53,5 +69,9 @@ using DrawChart = bool (*)(const std::vector<LevelFigures>& levels, const Report
                            const std::filesystem::path& file, std::string& error);
 int RunDifficultyReport(const std::filesystem::path& file, const ReportPlan& plan, DrawChart draw,
                         std::ostream& out, std::ostream& err);
+// --report FILE --table TABLE: the same lines and chart from the figures of a difficulty table
+// (DifficultyTable.h) instead of games played now; 2 when the table cannot be read.
+int RunTableReport(const std::filesystem::path& file, const std::filesystem::path& table, DrawChart draw,
+                   std::ostream& out, std::ostream& err);
 
 }  // namespace Quorvane::App

@@ -10,6 +10,7 @@
 
 #include "app/headless/DifficultyChart.h"
 #include "app/headless/DifficultyReport.h"
+#include "app/headless/DifficultyTable.h"
 #include "platform/Paths.h"
 
 #ifdef QUORVANE_HAVE_SDL
@@ -117,6 +118,80 @@ TEST_F(DifficultyReportTest, APlanItCannotReadIsNamedAndNothingIsPlayed) {
         EXPECT_TRUE(out.str().empty());
         EXPECT_FALSE(std::filesystem::exists(dir_ / "chart.png"));
     }
+}
+
+// --report --table: a table measured elsewhere is drawn, its bands from the game's curve.
+TEST_F(DifficultyReportTest, ATableMeasuredElsewhereGivesTheFiguresItHolds) {
+    Paths::SetContentDirForTesting(kData);
+    std::ifstream tableFile(kData / "levels" / "difficulty.json");
+    const nlohmann::json table = nlohmann::json::parse(tableFile);
+    const TableRead read = ReadDifficultyTable(kData / "levels" / "difficulty.json");
+    ASSERT_TRUE(read.measured.error.empty()) << read.measured.error;
+    EXPECT_EQ(read.plan.runs, table["runs"].get<int32_t>());
+    EXPECT_EQ(read.plan.firstSeed, table["first"].get<uint64_t>());
+    ASSERT_EQ(read.measured.levels.size(), table["levels"].size());
+    for (const LevelFigures& level : read.measured.levels) {
+        SCOPED_TRACE("level " + std::to_string(level.level));
+        const nlohmann::json& entry = table["levels"][static_cast<std::size_t>(level.level - 1)];
+        EXPECT_EQ(level.band, entry["band"].get<std::string>());
+        EXPECT_LE(level.low, level.high);
+        for (auto [bot, summary] : {std::pair{"greedy", &level.greedy}, std::pair{"smart", &level.smart}}) {
+            const nlohmann::json& figures = entry[bot];
+            EXPECT_EQ(summary->wins, figures["wins"].get<int32_t>());
+            EXPECT_NEAR(summary->winRate, figures["winRate"].get<double>(), 0.0005);
+            EXPECT_EQ(summary->anyWin, !figures["movesLeftOnWins"].is_null());
+            if (summary->anyWin) {
+                EXPECT_EQ(summary->movesLeftOnWins.p90, figures["movesLeftOnWins"]["p90"].get<int32_t>());
+            }
+        }
+    }
+}
+
+TEST_F(DifficultyReportTest, ATableItCannotReadIsNamedAndNothingIsDrawn) {
+    Paths::SetContentDirForTesting(kData);
+    const std::string bot = R"({"runs":2,"wins":1,"movesLeftOnWins":{"p10":1,"p50":2,"p90":3}})";
+    const std::string level = R"({"level":1,"band":"intro","greedy":)" + bot + R"(,"smart":)" + bot + "}";
+    auto tableOf = [](const std::string& levels) {
+        return R"({"runs":2,"first":1,"levels":[)" + levels + "]}";
+    };
+    auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        std::string table;  // empty: no file
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", "cannot be read"},
+        {"{not json", "is not a difficulty table"},
+        {R"({"runs":2,"first":1,"levels":[]})", "is not a difficulty table"},
+        {replaced(tableOf(level), R"("runs":2,"first")", R"("runs":0,"first")"), "is not a difficulty table"},
+        {tableOf("7"), "the levels' entry 1 has no \"level\" number"},
+        {tableOf(level + "," + replaced(level, "intro", "steep")),
+         "level 1 names no band of levels/curve.json"},
+        {tableOf(replaced(level, R"(,"smart":)" + bot, "")), "level 1: no \"smart\" figures"},
+        {tableOf(replaced(level, R"("runs":2,"wins":1)", R"("runs":3,"wins":1)")),
+         "\"greedy\" has no \"runs\" of the table's 2"},
+        {tableOf(replaced(level, R"("wins":1)", R"("wins":5)")),
+         "\"greedy\" has no \"wins\" from 0 to its runs"},
+        {tableOf(replaced(level, R"("wins":1)", R"("wins":0)")), "is null exactly when it won nothing"},
+        {tableOf(replaced(level, R"("p50":2,)", "")), "\"greedy\"'s \"movesLeftOnWins\" has no \"p50\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::filesystem::path file = dir_ / "table.json";
+        std::filesystem::remove(file);
+        if (!c.table.empty()) std::ofstream(file) << c.table;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunTableReport(dir_ / "chart.png", file, nullptr, out, err), 2);
+        EXPECT_EQ(err.str().rfind("match3: --table " + file.string() + ": ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "chart.png"));
+    }
+    // The same table without its faults reads.
+    std::ofstream(dir_ / "table.json") << tableOf(level);
+    EXPECT_TRUE(ReadDifficultyTable(dir_ / "table.json").measured.error.empty());
 }
 
 }  // namespace
