@@ -299,7 +299,12 @@ const Button* HeadlessPlay::TutorialNext() {
         const auto phase = static_cast<std::size_t>(tutorial->_curPhase);
         if (phase >= tutorial->_arrPhaseObj.size()) continue;
         GameObject* shown = tutorial->_arrPhaseObj[phase].Get();
-        if (const Button* next = shown ? shown->GetComponentInChildren<Button>() : nullptr) return next;
+        if (!shown) continue;
+        // The bot (and a script's `stable`) steps through the phases as a reader would, not Skip.
+        std::vector<Button*> buttons;
+        shown->GetComponentsInChildren(buttons);
+        for (const Button* button : buttons)
+            if (button->gameObject()->name() == PopupTutorial::nextButtonName) return button;
     }
     return nullptr;
 }

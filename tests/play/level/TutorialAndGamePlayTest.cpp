@@ -205,7 +205,7 @@ TEST_F(TutorialTest, EveryPagesTextsAreStringTableRowsItsPicturesArtAndEachPageO
             // Without loaded tables the page shows its English text: the same as the row's.
             EXPECT_EQ(text->GetText(), row->second["English"].get<std::string>()) << text->stringTableID;
         }
-        EXPECT_EQ(bound, 2 * static_cast<int>(page->childCount())) << "a text and a button caption a phase";
+        EXPECT_EQ(bound, 3 * static_cast<int>(page->childCount())) << "a text and two button captions a phase";
         std::vector<Image*> pictures;
         page->GetComponentsInChildren(pictures, true);
         for (const Image* picture : pictures)
