@@ -15,5 +15,6 @@ inline constexpr int GOALS = 26;
 inline constexpr int SHUFFLE = 28;
 inline constexpr int MOVES = 200;
 inline constexpr int EXIT = 201;
+inline constexpr int NOT_ENOUGH_COINS = 305;
 
 }  // namespace Quorvane::LevelStrings
