@@ -25,6 +25,7 @@
 #include "framework/DebugGUISetting.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
+#include "play/level/ControlManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
 #include "play/level/PopupTutorial.h"
@@ -338,6 +339,7 @@ LevelStateView HeadlessPlay::StateView() const {
         view.combo = manager->ComboCount;
     }
     view.stable = view.board && view.board->IsStableBoard();
+    if (const ControlManager* control = ControlManager::Existing()) view.guided = control->guidedSwap;
     view.timeScale = Time::timeScale();
     return view;
 }

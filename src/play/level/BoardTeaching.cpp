@@ -8,8 +8,10 @@
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
 #include "board/elements/Element.h"
+#include "board/elements/chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "play/hint/HintApi.h"
 #include "play/level/ControlManager.h"
@@ -21,11 +23,13 @@ constexpr float kCell = Board::cellSize;
 constexpr float kCover = 3000;           // the dim reaches past any screen around the board
 constexpr float kDimAlpha = 0.6f;
 constexpr float kHandSize = 60;
-constexpr float kSlideSeconds = 0.6f;     // the hand's way from one chip to the other
+constexpr float kPressSeconds = 0.25f;    // the hand rests on the chip to move ...
+constexpr float kSlideSeconds = 0.6f;     // ... slides onto the other ...
+constexpr float kRestSeconds = 0.35f;     // ... and rests there before it starts again
 constexpr int kOverChips = 500;           // in the effect layer, over what else is there
 constexpr const char* kHandPicture = "tutorial_hand";
-constexpr const char* kRingPicture = "eff_tile_highlight";
-constexpr Color kRingTint{1, 0.92f, 0.45f, 1};
+constexpr const char* kRingPicture = "eff_hint_outline";  // reads over any cell, dark or light
+constexpr Color kRingTint{1, 0.85f, 0.2f, 1};
 
 // What a page's mechanic is made of, by the element types that stand for it on the board.
 struct Mechanic {
@@ -84,6 +88,12 @@ GameObject* MakeHolder(const Handle<BoardHandler>& board, const char* name) {
     return root ? GameObject::Create(name, root) : nullptr;
 }
 
+// The guide is through once the swap control guides no swap (it took it) or the guide is gone.
+bool GuideDone(const Handle<GameObject>& guide) {
+    const ControlManager* control = ControlManager::Existing();
+    return !guide || !control || !control->guidedSwap;
+}
+
 void Remove(const Handle<GameObject>& holder) {
     if (GameObject* object = holder.Get()) GameObject::Destroy(object);
 }
@@ -130,33 +140,33 @@ Routine ShowGuidedSwap(Handle<BoardHandler> board, GuidedSwap swap) {
     const Vec3 from = Board::GetPositionByBoardPos(swap.from);
     const Vec3 to = Board::GetPositionByBoardPos(swap.to);
 
-    // The dim: four bands around the two cells' rectangle, which stays clear.
-    const float left = std::min(from.x, to.x) - kCell / 2;
-    const float right = std::max(from.x, to.x) + kCell / 2;
-    const float bottom = std::min(from.y, to.y) - kCell / 2;
-    const float top = std::max(from.y, to.y) + kCell / 2;
-    const Color dim = Color::Black().WithAlpha(kDimAlpha);
-    AddRect(*holder, {left - kCover / 2, 0, 0}, {kCover, 2 * kCover}, dim);
-    AddRect(*holder, {right + kCover / 2, 0, 0}, {kCover, 2 * kCover}, dim);
-    AddRect(*holder, {(left + right) / 2, top + kCover / 2, 0}, {right - left, kCover}, dim);
-    AddRect(*holder, {(left + right) / 2, bottom - kCover / 2, 0}, {right - left, kCover}, dim);
-    AddSprite(*holder, "Ring", kRingPicture, (from + to) * 0.5f, 0, kOverChips + 1);
-    if (GameObject* ring = holder->Find("Ring")) {
-        ring->SetLocalScale({std::abs(to.x - from.x) / kCell + 1, std::abs(to.y - from.y) / kCell + 1, 1});
-        ring->GetComponent<SpriteRenderer>()->color = kRingTint;
+    // The dim covers everything; the two cells are drawn again over it, so they alone stand out
+    // (one dim and copies on top leave no seams where bands of a cut-out dim would meet).
+    AddRect(*holder, {0, 0, 0}, {2 * kCover, 2 * kCover}, Color::Black().WithAlpha(kDimAlpha));
+    int order = kOverChips + 1;
+    for (const BoardPosition at : {swap.from, swap.to}) {
+        const BoardHandler* handler = board.Get();
+        const Cell* cell = handler ? handler->GetCell(at) : nullptr;
+        const Vec3 place = Board::GetPositionByBoardPos(at);
+        AddSprite(*holder, "Tile", "Cell", place, 0, order);
+        const Chip* chip = cell ? cell->GetChip() : nullptr;
+        const SpriteRenderer* look = chip ? chip->Sprite() : nullptr;
+        if (!look) continue;
+        SpriteRenderer* copy = AddSprite(*holder, "Chip", look->sprite.c_str(), place, 0, order + 1);
+        copy->size = look->size;
+        copy->gameObject()->SetLocalScale(look->gameObject()->localScale());
     }
-
-    // The hand presses on the chip to move, slides it onto its neighbour, and starts again.
-    SpriteRenderer* hand = AddSprite(*holder, "Hand", kHandPicture, HandAt(from), kHandSize, kOverChips + 2);
-    Tweens::LocalMove(hand->gameObject(), HandAt(to), kSlideSeconds)
-        .SetEase(Ease::OutCubic)
-        .SetDelay(0.2f)
-        .SetLoops(-1, LoopType::Restart);
-
-    co_await Until([guide] {
-        const ControlManager* control = ControlManager::Existing();
-        return !guide || !control || !control->guidedSwap;
-    });
+    // The hand presses on the chip to move, slides it onto its neighbour, rests, and starts again.
+    SpriteRenderer* hand = AddSprite(*holder, "Hand", kHandPicture, HandAt(from), kHandSize, kOverChips + 3);
+    const Handle<GameObject> handObject(hand->gameObject());
+    while (!GuideDone(guide)) {
+        if (GameObject* object = handObject.Get()) {
+            object->SetLocalPosition(HandAt(from));
+            Tweens::LocalMove(object, HandAt(to), kSlideSeconds).SetEase(Ease::InOutSine).SetDelay(kPressSeconds);
+        }
+        const float cycleEnds = Time::time() + kPressSeconds + kSlideSeconds + kRestSeconds;
+        co_await Until([guide, cycleEnds] { return GuideDone(guide) || Time::time() >= cycleEnds; });
+    }
     Remove(guide);
 }
 
