@@ -242,11 +242,11 @@ GameObject* AddPhase(GameObject& page, const std::string& text, float panelY) {
     // "Next" steps on, Skip closes the page at once; both sit at the panel's foot, Next on the
     // right where the thumb is.
     GameObject* next = PopupTemplates::AddPicture(*panel, kNextName, "ui_button", 170, 52)->gameObject();
-    next->SetLocalPosition({kButtonX, -58, 0});
+    next->SetLocalPosition({kButtonX, -52, 0});
     next->AddComponent<Button>()->size = {170, 52};
     Bind(*PopupTemplates::AddText(*next, "Label", "", 24), kNext, "Next");
     GameObject* skip = PopupTemplates::AddPicture(*panel, kSkipName, "ui_button", 170, 52)->gameObject();
-    skip->SetLocalPosition({-kButtonX, -58, 0});
+    skip->SetLocalPosition({-kButtonX, -52, 0});
     skip->AddComponent<Button>()->size = {170, 52};
     if (auto* look = skip->GetComponent<Image>()) look->color = kSkipTint;
     Bind(*PopupTemplates::AddText(*skip, "Label", "", 24), kSkip, "Skip");

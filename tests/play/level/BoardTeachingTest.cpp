@@ -8,6 +8,7 @@
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
+#include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "engine/GameObject.h"
 #include "play/level/BoardTeaching.h"
@@ -84,6 +85,9 @@ TEST_F(BoardTeachingTest, ANewPlayersFirstLevelGuidesOneRealSwapAndTakesOnlyThat
     SettleBoard();
     Swap({0, 1}, {0, 2});
     SettleBoard();
+    ASSERT_TRUE(App::PlayTap(backend(), {1, 1}));
+    Step();
+    EXPECT_FALSE(control().pressed1stCell) << "a tap outside the guided swap selects nothing";
     EXPECT_EQ(level().MoveCount(), 20);
     EXPECT_EQ(TypeAt(otherA.x, otherA.y), reds ? BoardIngredient::GreenChip : BoardIngredient::YellowChip);
     EXPECT_FALSE(control().pressed1stCell) << "nothing outside the guided swap is selected";
