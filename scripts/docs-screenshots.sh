@@ -198,6 +198,51 @@ headless docs/screenshots/layout/lobby_1920x1080.png --screen 1920x1080 <<<"$lob
 headless docs/popups/tutorial_page.png --level data/LevelJson/1.json --seed 1 <<'EOF'
 frames 300
 EOF
+# ---- teaching on the board, hints and warnings (docs/screenshots/teaching)
+echo "== teaching"
+new_level1="player new
+scene Lobby
+press btnPlay
+scene Game
+stable"
+headless docs/screenshots/teaching/page_level1.png <<<"$new_level1
+frames 30"
+# The guided first move, twelve frames 0.1 s apart once the page is through.
+for k in $(seq 0 11); do
+  headless "docs/screenshots/teaching/guided_move_$(printf %02d "$k").png" <<<"$new_level1
+press BtnNext
+press BtnNext
+stable
+frames $((k * 6 + 1))"
+done
+headless docs/screenshots/teaching/pointer_boxes_level7.png <<<"$(player 7 30 1)
+scene Lobby
+press btnPlay
+scene Game
+stable
+press btnSkip
+frames 20"
+# Level 1 without its page, with six moves or one: on seed 7 swapping (0, 0) with (1, 0) is a
+# match, which leaves the counter warm at 5, or the offer of moves up for a player of 30 coins.
+for moves in 6 1; do
+  grep -v '"tutorial"' data/LevelJson/1.json |
+    sed -e "s/\"move_cnt\": 15/\"move_cnt\": $moves/" -e 's/"mission_data": "",/"mission_data": ""/' \
+      >"$work/level1_$moves.json"
+done
+headless docs/screenshots/teaching/warm_counter.png --level "$work/level1_6.json" --seed 7 <<'EOF'
+stable
+swap 0 0 1 0
+stable
+frames 12
+EOF
+headless docs/screenshots/teaching/out_of_moves_short_of_coins.png --level "$work/level1_1.json" --seed 7 <<'EOF'
+stable
+swap 0 0 1 0
+stable
+wait 0.5
+press BtnAddMoves
+wait 0.6
+EOF
 # docs/popups/popup_game_play.png is left as it is: the game never opens the level-start dialog by
 # itself (only its tests do), so no run of match3 shows it.
 

@@ -30,7 +30,7 @@ public:
         "st_lobby_bgm",
     };
 
-    static constexpr std::array<std::string_view, 65> kEffectNames{
+    static constexpr std::array<std::string_view, 66> kEffectNames{
         "effect_sample",
         "pt_sfx_common_button",
         "pt_sfx_common_popup",
@@ -70,6 +70,7 @@ public:
         "pt_sfx_ingame_level_cleared",
         "pt_sfx_ingame_level_fail",
         "pt_sfx_ingame_level_start",
+        "pt_sfx_ingame_moves_low",
         "pt_sfx_ingame_obj_box_1",
         "pt_sfx_ingame_obj_box_2",
         "pt_sfx_ingame_obj_box_3",

@@ -36,6 +36,16 @@ void Start() {
         const UserData& user = DataManager::Instance()->user;
         return LevelPlayerInfo{user.gid, user.coin};
     };
+    LevelSceneLink::tutorialSeen = [](const std::string& page) {
+        return DataManager::Instance()->user.SawTutorial(page);
+    };
+    LevelSceneLink::tutorialShown = [](const std::string& page) {
+        // Kept in memory even when the store refuses the write: this run shows the page once.
+        UserData& record = DataManager::Instance()->user;
+        if (record.SawTutorial(page)) return;
+        record.tutorials.push_back(page);
+        DataManager::Instance()->UpdateMyinfo(record);
+    };
     Scene* container = SceneManager::LoadScene(Container::sceneName);
     SceneManager::SetActiveScene(container);
 }

@@ -48,12 +48,19 @@ std::string UserData::ToJson() const {
     json["charid"] = charid;
     json["coin"] = coin;
     json["name"] = name;
+    if (!tutorials.empty()) json["tutorials"] = tutorials;
     return json.dump();
 }
 
 bool UserData::operator==(const UserData& o) const {
     return uid == o.uid && gid == o.gid && maxGid == o.maxGid && carid == o.carid && carstep == o.carstep &&
-           charid == o.charid && coin == o.coin && name == o.name;
+           charid == o.charid && coin == o.coin && name == o.name && tutorials == o.tutorials;
+}
+
+bool UserData::SawTutorial(std::string_view page) const {
+    for (const std::string& seen : tutorials)
+        if (seen == page) return true;
+    return false;
 }
 
 UserDataRead ReadUserData(std::string_view storedText) {
@@ -81,6 +88,16 @@ UserDataRead ReadUserData(std::string_view storedText) {
         }
     }
     ReadString(json, "name", read.user.name, read.problems);
+    // Optional: a player who has met no page has none.
+    if (auto it = json.find("tutorials"); it != json.end()) {
+        bool allTexts = it->is_array();
+        if (allTexts)
+            for (const Json& page : *it) allTexts = allTexts && page.is_string();
+        if (!allTexts)
+            read.problems.push_back("tutorials is not a list of texts");
+        else
+            for (const Json& page : *it) read.user.tutorials.push_back(page.get<std::string>());
+    }
     return read;
 }
 

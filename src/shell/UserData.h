@@ -21,13 +21,18 @@ struct UserData {
     int32_t charid = 1;
     int32_t coin = 30;
     std::string name = "LocalUser";
+    // The tutorial pages the player has been shown, in the order met: each is shown once. Stored
+    // only once there is one, so a record from before the first page reads and writes as it was.
+    std::vector<std::string> tutorials;
+
+    bool SawTutorial(std::string_view page) const;
 
     virtual ~UserData() = default;
     UserData() = default;
     UserData(const UserData&) = default;
     UserData& operator=(const UserData&) = default;
 
-    // The stored form: {"uid":...,"gid":...,...,"name":...}.
+    // The stored form: {"uid":...,"gid":...,...,"name":...[,"tutorials":[...]]}.
     std::string ToJson() const;
     bool operator==(const UserData& other) const;
 };

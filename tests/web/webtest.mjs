@@ -53,8 +53,9 @@ const kToLobby = 'scene Lobby\n';
 const kWholeGame = kToLobby + 'dump\n' +
     'press btnPlay\nscene Game\nbot smart\npress btnClaim\nscene Lobby\nwait 1.5\ndump\n' +
     'press btnBuild\nwait 1.2\ndump\n';
-// Level 1 opens with a tutorial page of three phases; each Next steps on, the last resumes the level.
-const kLevelOneReady = kToLobby + 'press btnPlay\nscene Game\nstable\n' + 'press BtnNext\nstable\n'.repeat(3);
+// Level 1 opens with a tutorial page of two phases; each Next steps on, the last resumes the level,
+// whose first swap a new player is then guided through (the state's "guided" cells).
+const kLevelOneReady = kToLobby + 'press btnPlay\nscene Game\nstable\n' + 'press BtnNext\nstable\n'.repeat(2);
 const kMoments = {
     lobby: kToLobby + 'wait 2\n',
     level: kLevelOneReady,
@@ -148,7 +149,9 @@ const cases = [
             const { records } = await play(ctx, page, 'touch', kLevelOneReady + 'dump\n', { fresh: true, live: true });
             const before = states(records, 1).at(-1);
             expect(before.running, `level 1 does not take input after its tutorial:\n${traceTail(records)}`);
-            const move = findMove(before.cells);
+            const move = before.guided
+                ? { a: { x: before.guided[0], y: before.guided[1] }, b: { x: before.guided[2], y: before.guided[3] } }
+                : findMove(before.cells);
             expect(move, 'no swap on level 1\'s board makes a line (the board in the trace is not a playable one)');
             const point = async ({ x, y }) => {
                 const p = await page.evaluate(`window.match3Hook.cellCenter(${x}, ${y})`);

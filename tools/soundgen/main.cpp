@@ -549,6 +549,11 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                           Marimba(b, 0.32, Midi(79), 0.4);
                                           Bell(b, 0.44, Midi(84), 0.4, 0.35);
                                       }};
+    // Few moves left: a short falling two-note call, softer than the level's own sounds.
+    r["pt_sfx_ingame_moves_low"] = {0.45, [](Buffer& b) {
+                                        Marimba(b, 0.0, Midi(81), 0.4, 0.2);
+                                        Marimba(b, 0.11, Midi(76), 0.4, 0.3);
+                                    }};
     r["pt_sfx_ingame_level_clear"] = {1.0, [](Buffer& b) {
                                           const double notes[] = {72, 76, 79, 84};
                                           for (int i = 0; i < 4; ++i)

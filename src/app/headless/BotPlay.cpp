@@ -8,6 +8,7 @@
 #include "board/BoardHandler.h"
 #include "engine/Ui.h"
 #include "framework/PopupManager.h"
+#include "play/level/ControlManager.h"
 #include "play/level/IngameManager.h"
 #include "play/level/PopupOutOfMoves.h"
 
@@ -51,6 +52,16 @@ std::optional<std::string> PlayWithBot(HeadlessPlay& play, const LevelStage& sta
             else
                 bot.TurnEnded();
             last.reset();
+        }
+        // A guided move takes its own swap only: the bot makes it, as a new player is shown.
+        if (const ControlManager* control = ControlManager::Existing(); control && control->guidedSwap) {
+            if (actions >= maxActions) return "the guided move did not take its swap";
+            const auto [from, to] = *control->guidedSwap;
+            script += "# the guided first move\nswap " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+                      std::to_string(to.x) + " " + std::to_string(to.y) + "\n";
+            turnsBefore = play.turns();
+            play.Swap(from, to);
+            continue;
         }
         if (play.Ended()) {
             if (stage.stage() != LevelStage::Stage::OutOfMoves) return std::nullopt;

@@ -25,6 +25,7 @@
 #include "framework/DebugGUISetting.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
+#include "play/level/ControlManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
 #include "play/level/PopupTutorial.h"
@@ -299,7 +300,12 @@ const Button* HeadlessPlay::TutorialNext() {
         const auto phase = static_cast<std::size_t>(tutorial->_curPhase);
         if (phase >= tutorial->_arrPhaseObj.size()) continue;
         GameObject* shown = tutorial->_arrPhaseObj[phase].Get();
-        if (const Button* next = shown ? shown->GetComponentInChildren<Button>() : nullptr) return next;
+        if (!shown) continue;
+        // The bot (and a script's `stable`) steps through the phases as a reader would, not Skip.
+        std::vector<Button*> buttons;
+        shown->GetComponentsInChildren(buttons);
+        for (const Button* button : buttons)
+            if (button->gameObject()->name() == PopupTutorial::nextButtonName) return button;
     }
     return nullptr;
 }
@@ -333,6 +339,7 @@ LevelStateView HeadlessPlay::StateView() const {
         view.combo = manager->ComboCount;
     }
     view.stable = view.board && view.board->IsStableBoard();
+    if (const ControlManager* control = ControlManager::Existing()) view.guided = control->guidedSwap;
     view.timeScale = Time::timeScale();
     return view;
 }

@@ -72,6 +72,10 @@ Trace::Record StateRecord(const LevelStateView& view) {
     }
     state["cells"] = std::move(cells);
     state["holes"] = std::move(holes);
+    if (view.guided) {
+        const auto& [a, b] = *view.guided;
+        state["guided"] = Trace::Record::array({a.x, a.y, b.x, b.y});
+    }
     return state;
 }
 

@@ -12,10 +12,13 @@
 // Cells are listed in the board's own order (columns from the left, each from the bottom row),
 // holes likewise, within the level's columns and the board's nine rows.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/headless/Trace.h"
+#include "board/model/BoardPosition.h"
 #include "framework/SoundManager.h"
 
 namespace Quorvane {
@@ -35,6 +38,8 @@ struct LevelStateView {
     bool stable = false;                   // IsStableBoard
     float timeScale = 1;
     int32_t combo = 0;
+    // The one swap a guided move takes, while one is guided (written as "guided": [x1, y1, x2, y2]).
+    std::optional<std::pair<BoardPosition, BoardPosition>> guided;
 };
 
 // One slot: null when empty, else {"type": ingredient name} with "level" for an obstacle.

@@ -74,6 +74,20 @@ std::optional<Solution> Analyse(const Cell& cell) {
     return analyzer ? analyzer->AnalyzeMatchSolution(-1, -1) : std::nullopt;
 }
 
+bool Same(BoardPosition a, BoardPosition b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool InGuidedSwap(const std::optional<std::pair<BoardPosition, BoardPosition>>& guided, BoardPosition at) {
+    return !guided || Same(guided->first, at) || Same(guided->second, at);
+}
+
+bool IsGuidedSwap(const std::optional<std::pair<BoardPosition, BoardPosition>>& guided, BoardPosition a,
+                  BoardPosition b) {
+    if (!guided) return true;
+    return (Same(guided->first, a) && Same(guided->second, b)) || (Same(guided->first, b) && Same(guided->second, a));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -84,6 +98,7 @@ void ControlManager::TouchBegin(GameObject* pressedObj) {
     Cell* cell = pressedObj ? pressedObj->GetComponent<Cell>() : nullptr;
     if (!cell) return;
     if (!pressed1stCell) {
+        if (!InGuidedSwap(guidedSwap, cell->pos)) return;
         // A cell without a chip cannot be selected.
         if (cell->GetChip()) {
             pressed1stCell = cell;
@@ -131,6 +146,13 @@ void ControlManager::CheckToSwap() {
     if (!first || !second) return;
     // A busy cell keeps the selection: dragging on may still succeed once it is free.
     if (IsBusy(*first) || IsBusy(*second)) return;
+    // A guided move takes its own swap only; the selection stays for the drag to go on.
+    if (!IsGuidedSwap(guidedSwap, first->pos, second->pos) && !Utils::IsTheSameCell(first->pos, second->pos)) {
+        if (Utils::IsAdjoiningCellOnAllAround(first->pos, second->pos)) return;
+        TouchOff();
+        return;
+    }
+    if (guidedSwap && !Utils::IsTheSameCell(first->pos, second->pos)) guidedSwap.reset();
 
     auto* ball = dynamic_cast<ToyBall*>(first->GetChip());
     if (ball && Utils::IsAdjoiningCellOnAllAround(first->pos, second->pos)) {
@@ -162,7 +184,7 @@ void ControlManager::CheckToSwap() {
 
 void ControlManager::CheckToBurstTheSpecialChip() {
     Cell* cell = pressed1stCell.Get();
-    if (!cell || cell->SlotLayered) return;
+    if (!cell || cell->SlotLayered || guidedSwap) return;
     auto* firework = dynamic_cast<Firecracker*>(cell->GetChip());
     if (!firework) return;
     Report(PlayerAction::Kind::Fire, *cell, *cell);

@@ -9,6 +9,8 @@
 // the board in the middle of a swap ends it quietly. While chips move, the cells' isSwapping flag
 // keeps other swaps, gravity and bursts away and keeps the board from counting as still.
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
@@ -46,6 +48,10 @@ public:
     Handle<Cell> pressed1stCell;
     Handle<Cell> pressed2ndCell;
     float swapDuration = 0.2f;
+    // While set, the only action taken is the swap of these two cells (either way round): a
+    // guided move. Any other touch is refused (a cell outside it is not even selected); the
+    // guided swap, once taken, clears it.
+    std::optional<std::pair<BoardPosition, BoardPosition>> guidedSwap;
 
     // The manager if one exists, without making one.
     static ControlManager* Existing() { return registered().Get(); }

@@ -29,6 +29,8 @@
 #include "play/level/PopupGameClear.h"
 #include "play/level/PopupGameFail.h"
 #include "play/level/PopupGameStartSlide.h"
+#include "play/level/BoardTeaching.h"
+#include "play/level/LevelSceneLink.h"
 #include "play/level/PopupTutorial.h"
 #include "play/level/TutorialPages.h"
 #include "play/level/PopupOutOfMoves.h"
@@ -257,7 +259,45 @@ void IngameManager::ShowTutorial() {
                           "\", which the game does not have; it plays without");
         return;
     }
-    PopupTutorial::Open(index);
+    // A level played on its own keeps no book: its page comes on every attempt, and nothing on the
+    // board is guided (bots and scripts play it as they always have).
+    if (!LevelSceneLink::KeepsTutorials()) {
+        PopupTutorial::Open(index);
+        return;
+    }
+    if (LevelSceneLink::tutorialSeen(tutorialPage_)) return;
+    // Noted as the page opens: a page once shown is never shown again, even when the game is left
+    // in the middle of it.
+    LevelSceneLink::tutorialShown(tutorialPage_);
+    BoardHandler* handler = boardHandler();
+    StartOnBoard(handler, TeachOnBoard(this, handler, PopupTutorial::Open(index), tutorialPage_));
+}
+
+Routine IngameManager::TeachOnBoard(Handle<IngameManager> manager, Handle<BoardHandler> board,
+                                    Handle<PopupTutorial> page, std::string pageName) {
+    co_await Until([page] {
+        const PopupTutorial* popup = page.Get();
+        return !popup || popup->IsHide();
+    });
+    if (pageName != BoardTeaching::guidedPage) {
+        co_await BoardTeaching::PointAtMechanic(board, pageName, [manager] {
+            const IngameManager* live = manager.Get();
+            return live ? live->level_.MoveCount() : 0;
+        });
+        co_return;
+    }
+    // The guided move is chosen on the board the player sees, once it has come to rest.
+    co_await Until([manager, board] {
+        const IngameManager* live = manager.Get();
+        const BoardHandler* handler = board.Get();
+        return !live || !handler || (live->isRunning && IsBoardSettled(*handler));
+    });
+    BoardHandler* handler = board.Get();
+    if (!manager || !handler) co_return;
+    const std::optional<BoardTeaching::GuidedSwap> swap = BoardTeaching::ChooseGuidedSwap(*handler);
+    if (!swap) co_return;
+    ControlManager::Inst()->guidedSwap = std::make_pair(swap->from, swap->to);
+    co_await BoardTeaching::ShowGuidedSwap(board, *swap);
 }
 
 void IngameManager::AddMovesAfterOutOfMoves() {
@@ -415,7 +455,10 @@ void IngameManager::ProcessAfterGameEnd() {
     routineFinale_ = {};
     // Nothing may be picked on a board that is going.
     isRunning = false;
-    if (ControlManager* control = ControlManager::Existing()) control->TouchOff();
+    if (ControlManager* control = ControlManager::Existing()) {
+        control->TouchOff();
+        control->guidedSwap.reset();
+    }
 
     level_.ClearDatas();
     if (BoardHandler* handler = boardHandler()) handler->RemoveBoard();
@@ -428,8 +471,10 @@ void IngameManager::ProcessAfterGameEnd() {
 Routine IngameManager::ShowHint() {
     const Handle<IngameManager> self(this);
     return ShowHintRoutine(IngameLink::boardHandler, [self] {
+        // A guided move shows its own swap: no hint of another beside it.
         const IngameManager* manager = self.Get();
-        return manager && manager->isRunning;
+        const ControlManager* control = ControlManager::Existing();
+        return manager && manager->isRunning && !(control && control->guidedSwap);
     });
 }
 

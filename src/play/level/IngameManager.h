@@ -35,6 +35,7 @@ namespace Quorvane {
 class Cell;
 class GameObject;
 class IngameUIManager;
+class PopupTutorial;
 
 class IngameManager : public AutoSingleton<IngameManager>, public IngameManagerHooks {
 public:
@@ -116,6 +117,10 @@ public:
 
     // Shows the tutorial page the level document names, if any (the level pauses until the page is
     // through). A name without a page is reported and the level plays on.
+    //
+    // In the whole game (a player's book is kept, LevelSceneLink) a page comes only at the player's
+    // first meeting with it, and then the board teaches too: level one's first swap is guided, and
+    // a later mechanic's cells are pointed at (BoardTeaching).
     void ShowTutorial();
 
     // The level definition this manager owns (the one IngameLink::levelProperty points at).
@@ -140,6 +145,9 @@ private:
     static RoutineHandle StartOnBoard(BoardHandler* boardHandler, Routine routine);
     // A shuffle found no rearrangement with a move: the level cannot go on.
     static void NoteNoMoveLeft();
+    // After the page: the guided first move, or the pointer at the page's mechanic. On the board root.
+    static Routine TeachOnBoard(Handle<IngameManager> manager, Handle<BoardHandler> board,
+                                Handle<PopupTutorial> page, std::string pageName);
     bool HasLevel() const;
 
     LevelProperty level_;

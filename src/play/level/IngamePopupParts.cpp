@@ -88,21 +88,36 @@ void BuildStartSlide(GameObject& root) {
 void BuildOutOfMoves(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     PopupTemplates::AddDim(root);
-    GameObject* panel = AddPanel(root, {520, 360});
-    AddTitle(*panel, LevelStrings::OUT_OF_MOVES, {0, 130, 0}, 34);
-    GameObject* group = AddLayoutGroup(*panel, {0, 40, 0});
-    Image* coin = PopupTemplates::AddPicture(*panel, "CoinIcon", "ui_coin", 40, 40);
-    coin->gameObject()->SetLocalPosition({-150, -60, 0});
-    ButtonParts add = AddButton(*panel, "BtnAddMoves", 0, {20, -60, 0}, {240, 56});
-    ButtonParts close = AddButton(*panel, "BtnClose", LevelStrings::GIVE_UP, {0, -135, 0}, {180, 48});
-    add.label->SetText(TableManager::LocalString(LevelStrings::ADD_MOVES) + "  " +
-                       std::to_string(PopupOutOfMoves::addMovesPrice));
+    // Tall enough that "Give Up" sits inside the frame with a margin below it.
+    GameObject* panel = AddPanel(root, {520, 440});
+    AddTitle(*panel, LevelStrings::OUT_OF_MOVES, {0, 172, 0}, 34);
+    GameObject* group = AddLayoutGroup(*panel, {0, 85, 0});
+    // The offer's label on the left of its button, the price (the coin and its figure) inside it
+    // on the right.
+    ButtonParts add = AddButton(*panel, "BtnAddMoves", LevelStrings::ADD_MOVES, {0, -25, 0}, {300, 60});
+    add.label->gameObject()->SetLocalPosition({-52, 0, 0});
+    GameObject* price = GameObject::Create("Price", add.button->gameObject());
+    price->SetLocalPosition({82, 0, 0});
+    Image* coin = PopupTemplates::AddPicture(*price, "CoinIcon", "ui_coin", 30, 30);
+    coin->gameObject()->SetLocalPosition({-30, 0, 0});
+    LocalizationText* figure =
+        PopupTemplates::AddText(*price, "Figure", std::to_string(PopupOutOfMoves::addMovesPrice), 26);
+    figure->gameObject()->SetLocalPosition({16, 0, 0});
+    // Said when the offer is pressed without the coins for it.
+    LocalizationText* short_ = PopupTemplates::AddText(*panel, "TxtShortOfCoins", "", 24);
+    PopupTemplates::BindLabel(*short_, LevelStrings::NOT_ENOUGH_COINS);
+    short_->gameObject()->SetLocalPosition({0, -80, 0});
+    short_->color = PopupOutOfMoves::shortOfCoinsColor;
+    short_->gameObject()->SetActive(false);
+    ButtonParts close = AddButton(*panel, "BtnClose", LevelStrings::GIVE_UP, {0, -138, 0}, {180, 48});
     (void)close.label;
     auto* popup = root.AddComponent<PopupOutOfMoves>();
     popup->btnAddMoves = add.button;
     popup->btnClose = close.button;
     popup->trfmLayoutGroup = group;
     popup->trfmCoinIconInTopUI = coin->gameObject();
+    popup->trfmPrice = price;
+    popup->txtShortOfCoins = short_->gameObject();
 }
 
 void BuildFail(GameObject& root) {

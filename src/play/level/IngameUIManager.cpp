@@ -15,6 +15,7 @@
 #include "play/level/IngameManager.h"
 #include "play/level/LevelSceneLink.h"
 #include "play/level/LevelStrings.h"
+#include "play/level/MoveCountWarning.h"
 #include "play/level/PopupPause.h"
 
 namespace Quorvane {
@@ -64,7 +65,10 @@ void IngameUIManager::Initialize() {
 }
 
 void IngameUIManager::SetMoveCount(int32_t value) {
-    if (Text* label = TxtMoveCount.Get()) label->text = std::to_string(value);
+    Text* label = TxtMoveCount.Get();
+    if (!label) return;
+    label->text = std::to_string(value);
+    if (auto* warning = label->gameObject()->GetComponent<MoveCountWarning>()) warning->Show(value);
 }
 
 void IngameUIManager::SetPowerUpGauge(int32_t value, int32_t maxValue) {
@@ -234,6 +238,7 @@ void IngameUIManager::RegisterTemplate() {
         Text* level = AddLabel(*panel, "TxtLevel", {}, "Lv.", 30);
         AddRowLabel(*panel, "TxtMoves", LevelStrings::MOVES, 20);
         Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 44);
+        moves->gameObject()->AddComponent<MoveCountWarning>();
 
         GameObject* goals = GameObject::Create("TrfmClearCondition", panel);
 

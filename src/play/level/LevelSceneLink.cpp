@@ -31,6 +31,8 @@ void LevelSceneLink::Reset() {
     changeScene = nullptr;
     loadLevelData = nullptr;
     myInfo = nullptr;
+    tutorialSeen = nullptr;
+    tutorialShown = nullptr;
 }
 
 }  // namespace Quorvane

@@ -16,5 +16,6 @@ inline constexpr int SHUFFLE = 28;
 inline constexpr int MOVES = 200;
 inline constexpr int EXIT = 201;
 inline constexpr int PAUSE = 513;  // the HUD's option button
+inline constexpr int NOT_ENOUGH_COINS = 305;
 
 }  // namespace Quorvane::LevelStrings

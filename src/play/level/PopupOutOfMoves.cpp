@@ -1,6 +1,9 @@
 #include "play/level/PopupOutOfMoves.h"
 
 #include "board/assets/SpawnStringIngameEffect.h"
+#include <vector>
+
+#include "engine/Graphics.h"
 #include "engine/Tween.h"
 #include "framework/PopupManager.h"
 #include "framework/WaitCache.h"
@@ -26,15 +29,26 @@ void PopupOutOfMoves::Start() {
             if (PopupOutOfMoves* popup = self.Get()) popup->OnClickCancel();
         });
     IngamePopupParts::MakeGoalCopies(trfmLayoutGroup.Get(), templateClearCondition);
+    if (!CanAfford())
+        if (GameObject* price = trfmPrice.Get()) {
+            std::vector<RendererBase*> parts;
+            price->GetComponentsInChildren(parts);
+            for (RendererBase* part : parts) part->color = greyedPrice;
+        }
+}
+
+bool PopupOutOfMoves::CanAfford() {
+    return LevelSceneLink::MyInfo().coin >= addMovesPrice;
 }
 
 void PopupOutOfMoves::OnClickAddMoves() {
     IngamePopupParts::PlayButtonSound();
-    if (LevelSceneLink::MyInfo().coin >= addMovesPrice) {
+    if (CanAfford()) {
         StartRoutine(ProcessAddMoves());
         return;
     }
-    // Not enough coins: the button shakes and the offer stays open.
+    // Not enough coins: the button shakes, the popup says why, and the offer stays open.
+    if (GameObject* message = txtShortOfCoins.Get()) message->SetActive(true);
     if (Button* button = btnAddMoves.Get())
         Tweens::ShakePosition(button->gameObject(), 0.5f, Vec3{30, 0, 0}, 30, 0.0f, true, true);
 }

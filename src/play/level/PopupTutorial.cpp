@@ -53,9 +53,14 @@ PopupTutorial* PopupTutorial::Set(int32_t index) {
     for (Button* button : buttons) {
         // Set may run again on the same popup: each button steps once per press.
         button->RemoveAllListeners();
-        button->AddListener([self] {
-            if (PopupTutorial* popup = self.Get()) popup->OnClickNext();
-        });
+        if (button->gameObject()->name() == skipButtonName)
+            button->AddListener([self] {
+                if (PopupTutorial* popup = self.Get()) popup->OnClickSkip();
+            });
+        else
+            button->AddListener([self] {
+                if (PopupTutorial* popup = self.Get()) popup->OnClickNext();
+            });
     }
     ShowOnlyPhase(0);
     return this;
@@ -70,6 +75,13 @@ void PopupTutorial::OnClickNext() {
         return;
     }
     ShowOnlyPhase(_curPhase);
+}
+
+void PopupTutorial::OnClickSkip() {
+    IngamePopupParts::PlayButtonSound();
+    _curPhase = static_cast<int32_t>(_arrPhaseObj.size());
+    SetLevelRunning(true);
+    Hide();
 }
 
 void PopupTutorial::ShowOnlyPhase(int32_t phase) {

@@ -1,8 +1,8 @@
 #pragma once
 // A paged tutorial over the level. The popup's first child holds one child per page; a page's
 // children are its phases, shown one at a time. Showing a page pauses the level (no input, no
-// gravity); every button of the page steps to the next phase, and the step past the last phase
-// resumes the level and closes the popup.
+// gravity); a phase's "Next" steps to the next phase, the step past the last phase resumes the
+// level and closes the popup, and its Skip (`btnSkip`) does both at once.
 //
 // The pages themselves are content: TutorialPages.h builds them and names them, and a level
 // document asks for one by name (its "tutorial" key).
@@ -18,6 +18,8 @@ namespace Quorvane {
 class PopupTutorial : public AbstractPopup {
 public:
     static constexpr const char* templateName = "PopupTutorial";
+    static constexpr const char* nextButtonName = "BtnNext";
+    static constexpr const char* skipButtonName = "btnSkip";
 
     // The phase objects of the page shown.
     std::vector<Handle<GameObject>> _arrPhaseObj;
@@ -28,6 +30,8 @@ public:
     PopupTutorial* Set(int32_t index);
     // The step to the next phase; past the last the level resumes and the popup closes.
     void OnClickNext();
+    // Closes the page whatever its phase, and the level resumes.
+    void OnClickSkip();
 
     // Makes the popup from its template on top of the other popups, shows it and sets page
     // `index`. Null when there is no template.

@@ -22,8 +22,13 @@ constexpr int kSwapTwoChips = 300;
 constexpr int kBombsAndYarns = 301;
 constexpr int kGoalsBeforeMoves = 302;
 constexpr int kNext = 303;
+constexpr int kSkip = 304;
 constexpr int kFirstText = 400;  // the mechanics' pages: rows 400 on, in page order
 constexpr float kScreenCover = 4000;
+constexpr float kButtonX = 110;                       // Next right of the middle, Skip left
+constexpr Color kSkipTint{0.78f, 0.78f, 0.78f, 1};    // the quieter of the two
+constexpr const char* kNextName = PopupTutorial::nextButtonName;
+constexpr const char* kSkipName = PopupTutorial::skipButtonName;
 constexpr float kDimAlpha = 0.35f;  // lighter than a popup's: the board shows through
 
 using Builder = void (*)(GameObject& page);
@@ -59,11 +64,11 @@ constexpr const char* C = "ChipCyan";
 constexpr const char* B = "ChipBlue";
 constexpr const char* P = "ChipPurple";
 
+// The first level's page says only what the first level asks: swapping, and the goals. Bombs and
+// the yarn wait for the levels that bring them in (their own pages).
 void BuildSwapBasics(GameObject& page) {
     AddPicturePhase(page, kSwapTwoChips, "Swap two neighbouring chips\nto line up three of a colour.",
                     {{R, R, B, R, ">", R, R, R, B}});
-    AddPicturePhase(page, kBombsAndYarns, "Four in a line make a bomb,\nfive make a rainbow yarn.",
-                    {{R, R, R, R, "", ">", "HorizontalBomb"}, {Y, Y, Y, Y, Y, "", "RainbowBall"}});
     AddPhase(page, kGoalsBeforeMoves, "Clear the goals on the left\nbefore your moves run out!");
 }
 
@@ -175,6 +180,36 @@ constexpr std::array<Page, 15> kPages{{
 
 // --- the popup
 
+// Every phase of a page gets the panel of its tallest, on the same foot: the page does not jump
+// between phases and Next stays under the thumb. The text and the buttons keep their place above
+// the foot; a picture is centred in the height its panel gained.
+void FitPhases(GameObject& page) {
+    float tallest = 0;
+    float foot = 1e9f;
+    for (const auto& phase : page.children()) {
+        const GameObject* panel = phase->GetChild(0);
+        const float height = panel->GetComponent<Image>()->size.y;
+        tallest = std::max(tallest, height);
+        foot = std::min(foot, panel->localPosition().y - height / 2);
+    }
+    for (const auto& phase : page.children()) {
+        GameObject* panel = phase->GetChild(0);
+        Image* frame = panel->GetComponent<Image>();
+        const float height = frame->size.y;
+        const Vec3 centre = panel->localPosition();
+        const float newCentre = foot + tallest / 2;
+        const float footShift = foot - (centre.y - height / 2);
+        for (const auto& child : panel->children()) {
+            const Vec3 at = child->localPosition();
+            float y = centre.y + at.y + footShift;
+            if (child->name() == "Picture") y += (tallest - height) / 2;
+            child->SetLocalPosition({at.x, y - newCentre, at.z});
+        }
+        panel->SetLocalPosition({centre.x, newCentre, centre.z});
+        frame->size.y = tallest;
+    }
+}
+
 void BuildPopupTutorial(GameObject& root) {
     // The root dims the screen and takes the touches outside the panels; its first child holds
     // the pages, so the dim is drawn below them.
@@ -188,6 +223,7 @@ void BuildPopupTutorial(GameObject& root) {
     for (const Page& entry : kPages) {
         GameObject* page = GameObject::Create(std::string(entry.name), pages);
         entry.build(*page);
+        FitPhases(*page);
         page->SetActive(false);
     }
     root.AddComponent<PopupTutorial>();
@@ -203,11 +239,17 @@ GameObject* AddPhase(GameObject& page, const std::string& text, float panelY) {
     label->gameObject()->SetLocalPosition({0, 28, 0});
     label->color = kInk;
 
-    Image* picture = PopupTemplates::AddPicture(*panel, "BtnNext", "ui_button", 170, 52);
-    GameObject* next = picture->gameObject();
-    next->SetLocalPosition({0, -58, 0});
+    // "Next" steps on, Skip closes the page at once; both sit at the panel's foot, Next on the
+    // right where the thumb is.
+    GameObject* next = PopupTemplates::AddPicture(*panel, kNextName, "ui_button", 170, 52)->gameObject();
+    next->SetLocalPosition({kButtonX, -52, 0});
     next->AddComponent<Button>()->size = {170, 52};
     Bind(*PopupTemplates::AddText(*next, "Label", "", 24), kNext, "Next");
+    GameObject* skip = PopupTemplates::AddPicture(*panel, kSkipName, "ui_button", 170, 52)->gameObject();
+    skip->SetLocalPosition({-kButtonX, -52, 0});
+    skip->AddComponent<Button>()->size = {170, 52};
+    if (auto* look = skip->GetComponent<Image>()) look->color = kSkipTint;
+    Bind(*PopupTemplates::AddText(*skip, "Label", "", 24), kSkip, "Skip");
     return phase;
 }
 
@@ -237,8 +279,11 @@ GameObject* AddPicturePhase(GameObject& page, int stringId, const std::string& e
     GameObject* phase = AddPhase(page, stringId, english, kPanelBottom + top);
     GameObject* panel = phase->GetChild(0);
     if (auto* frame = panel->GetComponent<Image>()) frame->size = {620, height};
-    panel->GetChild(0)->SetLocalPosition({0, top - kMargin - gridHeight - 10 - kTextHeight / 2, 0});  // the text
-    panel->GetChild(1)->SetLocalPosition({0, -top + kMargin + kButtonHeight / 2, 0});               // "Next"
+    panel->Find("Text")->SetLocalPosition({0, top - kMargin - gridHeight - 10 - kTextHeight / 2, 0});
+    for (GameObject* button : {panel->Find(kNextName), panel->Find(kSkipName)}) {
+        const Vec3 at = button->localPosition();
+        button->SetLocalPosition({at.x, -top + kMargin + kButtonHeight / 2, 0});
+    }
 
     // The grid goes in front of the frame: pictures are drawn in hierarchy order.
     GameObject* grid = GameObject::Create("Picture", panel);

@@ -200,7 +200,7 @@ TEST_F(HeadlessRunTest, TheBotsGameReplayedAsAScriptIsTheSameGame) {
         for (std::size_t at = bot.botScript.find("press BtnNext\n"); at != std::string::npos;
              at = bot.botScript.find("press BtnNext\n", at + 1))
             ++presses;
-        EXPECT_EQ(presses, page.empty() ? 0u : 3u) << "one press a phase";
+        EXPECT_EQ(presses, page.empty() ? 0u : 2u) << "one press a phase: swapping, then the goals";
 
         // The bot draws from its own generator, so the game's draws are the same without it.
         HeadlessRunReport replay;

@@ -354,6 +354,25 @@ TEST_F(HintTest, AHintOutlinesTheMoveAfterExactlyFiveStillSecondsForTwoSeconds) 
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(HintTest, TheHintedSwapsTwoChipsLeanTowardsEachOtherAndAreAtRestWhenTheOutlineGoes) {
+    Load(Picture({"bgr", "rrg"}));
+    StartHints();
+    auto picture = [this](int x, int y) { return ChipAt(x, y)->Picture()->localPosition(); };
+    Step(301);
+    Step(15);  // a quarter second: the first lean at its farthest
+    // The red of (2,1) leans down towards (2,0), whose green leans up; the rest stand still.
+    EXPECT_LT(picture(2, 1).y, -5.0f);
+    EXPECT_GT(picture(2, 0).y, 5.0f);
+    EXPECT_EQ(picture(2, 1).x, 0.0f);
+    EXPECT_EQ(picture(0, 0), Vec3(0, 0, 0));
+    EXPECT_EQ(picture(1, 0), Vec3(0, 0, 0));
+    Step(105);
+    EXPECT_EQ(OutlinesOnBoard(), 0);
+    EXPECT_NEAR(picture(2, 1).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(picture(2, 0).y, 0.0f, 1e-3f);
+    EXPECT_EQ(TypeAt(2, 1), BoardIngredient::RedChip) << "look only: nothing moved on the board";
+}
+
 TEST_F(HintTest, AnyMovementOnTheBoardStartsTheFiveSecondsAgain) {
     Load(Picture({"bgr", "rrg"}));
     StartHints();

@@ -9,10 +9,13 @@
 #include "RedMoveBoard.h"
 #include "app/headless/PointerGestures.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Time.h"
+#include "framework/LocalizationText.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
 #include "play/level/IngameUIManager.h"
+#include "play/level/LevelSceneLink.h"
 #include "play/level/PopupGameClear.h"
 #include "play/level/PopupGameFail.h"
 #include "play/level/PopupGameStartSlide.h"
@@ -215,6 +218,7 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
     Step(2);
     const Handle<GameObject> button(Shown<PopupOutOfMoves>()->btnAddMoves->gameObject());
     const Vec3 rest = button->localPosition();
+    EXPECT_FALSE(Shown<PopupOutOfMoves>()->txtShortOfCoins->activeInHierarchy()) << "said only on a press";
     Press(Shown<PopupOutOfMoves>()->btnAddMoves);
     // A refused offer shakes its button from side to side, never up and down.
     float sideways = 0;
@@ -230,9 +234,16 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
         EXPECT_TRUE(manager().isRunning);
         EXPECT_EQ(level().MoveCount(), 5);
     } else {
-        EXPECT_NE(Shown<PopupOutOfMoves>(), nullptr);
+        PopupOutOfMoves* offer = Shown<PopupOutOfMoves>();
+        ASSERT_NE(offer, nullptr);
         EXPECT_FALSE(manager().isRunning);
         EXPECT_EQ(level().MoveCount(), 0);
+        // Short of coins, the popup says so in words, and its price was greyed from the start.
+        ASSERT_TRUE(offer->txtShortOfCoins);
+        EXPECT_TRUE(offer->txtShortOfCoins->activeInHierarchy());
+        EXPECT_EQ(offer->txtShortOfCoins->GetComponent<LocalizationText>()->GetText(), "Not enough coins!");
+        EXPECT_EQ(offer->trfmPrice->GetComponentInChildren<Image>()->color, PopupOutOfMoves::greyedPrice);
+        EXPECT_EQ(LevelSceneLink::MyInfo().coin, GetParam().coins) << "nothing is spent";
     }
     EXPECT_TRUE(errors().empty()) << errors().front();
 }

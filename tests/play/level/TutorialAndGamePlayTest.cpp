@@ -205,7 +205,17 @@ TEST_F(TutorialTest, EveryPagesTextsAreStringTableRowsItsPicturesArtAndEachPageO
             // Without loaded tables the page shows its English text: the same as the row's.
             EXPECT_EQ(text->GetText(), row->second["English"].get<std::string>()) << text->stringTableID;
         }
-        EXPECT_EQ(bound, 2 * static_cast<int>(page->childCount())) << "a text and a button caption a phase";
+        EXPECT_EQ(bound, 3 * static_cast<int>(page->childCount())) << "a text and two button captions a phase";
+        // A page keeps its size between phases: every panel as large as the first, on the same place.
+        const GameObject* first = page->GetChild(0)->GetChild(0);
+        for (const auto& phase : page->children()) {
+            const GameObject* panel = phase->GetChild(0);
+            EXPECT_EQ(panel->GetComponent<Image>()->size, first->GetComponent<Image>()->size) << phase->name();
+            EXPECT_EQ(panel->localPosition(), first->localPosition()) << phase->name();
+            EXPECT_EQ(panel->Find(PopupTutorial::nextButtonName)->localPosition(),
+                      first->Find(PopupTutorial::nextButtonName)->localPosition())
+                << "Next stays under the thumb";
+        }
         std::vector<Image*> pictures;
         page->GetComponentsInChildren(pictures, true);
         for (const Image* picture : pictures)
