@@ -181,7 +181,7 @@ TEST(SoundRegistry, EveryFileInTheSoundFolderIsARegisteredClip) {
 
 TEST(SoundRegistry, KeepsTheAuthoredOrderWhereItIsNotAlphabetical) {
     ASSERT_EQ(SoundRegistry::kMusicNames.size(), 4u);
-    ASSERT_EQ(SoundRegistry::kEffectNames.size(), 65u);
+    ASSERT_EQ(SoundRegistry::kEffectNames.size(), 72u);
 
     // the name with the space sorts before the one without it
     EXPECT_EQ(SoundRegistry::kEffectNames[7], "pt_sfx_ingame_block_3x3_use 1");

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "framework/WaitCache.h"
 #include "play/chips/ChipSupport.h"
+#include "play/effects/SpecialChipLook.h"
 
 namespace Quorvane {
 namespace {
@@ -43,8 +44,10 @@ Routine LineSweep(Handle<Cell> origin, bool vertical) {
     const Handle<GameObject> effect = ChipSupport::SpawnOnCell(
         vertical ? IngameEffectType::EffVerticalBomb : IngameEffectType::EffHorizontalBomb, *cell);
     const BoardPosition c = cell->pos;
-    BurstAt(*board, c, Side::Null);
     const int32_t length = vertical ? Board::height : Board::width;
+    SpecialChipLook::LineSweep(effect.Get(), vertical, length,
+                               static_cast<float>(length - 1) * kSweepStepSeconds);
+    BurstAt(*board, c, Side::Null);
     const Side forward = vertical ? Side::Top : Side::Right;
     const Side backward = vertical ? Side::Bottom : Side::Left;
     for (int32_t i = 1; i < length; ++i) {
@@ -72,6 +75,7 @@ void FireDiamond(Cell* cell, int32_t radius, int32_t points) {
     const Handle<Cell> self = cell;
     const BoardPosition c = cell->pos;
     cell->SetStatusOfBursting(true);
+    SpecialChipLook::Firework(*cell, radius);
     // A toy ball hit by a diamond picks its own direction.
     const auto burst = [&](BoardPosition at) { BurstAt(*board, at, Side::Null); };
     burst(c);
@@ -105,6 +109,7 @@ void FireRound(Cell* cell) {
     BoardSound::PlayEffect("pt_sfx_ingame_block_3x3_use");
     cell->SetStatusOfBursting(true);
     const Handle<GameObject> effect = ChipSupport::SpawnOnCell(IngameEffectType::EffRoundBomb, *cell);
+    SpecialChipLook::Ring(*cell);
     BurstAt(*board, c, Side::Null);
     // A toy ball around the bomb rolls away from it.
     for (Side side : Utils::allSides) BurstAt(*board, c + SideOffset(side), side);
