@@ -14,6 +14,7 @@
 #include "board/document/LevelDocument.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"
+#include "framework/PlayerSettings.h"
 #include "framework/Debug.h"
 #include "platform/Paths.h"
 
@@ -37,9 +38,13 @@ std::string Fnv1a(const std::string& text) {
     return hex;
 }
 
-TEST(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
+constexpr const char* kGoldenHash = "fae19672bc52af1d";
+
+// The trace of the pinned game, with reduced motion as given: the look never moves a frame.
+void ExpectTheRecordedGame(bool reducedMotion) {
     Paths::SetContentDirForTesting(QUORVANE_SOURCE_DATA);
     PlayerPrefs::SetStore(std::make_unique<MemoryKeyValueStore>());
+    PlayerSettings::SetReducedMotion(reducedMotion);
     LevelDocumentResult level = ParseLevelDocument(ReadText(kGolden / "level9.json"));
     ASSERT_TRUE(level) << "cannot read " << (kGolden / "level9.json");
     ScriptParseResult script = ParseScript(ReadText(kGolden / "level9.script"));
@@ -53,10 +58,18 @@ TEST(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
     settings.trace = &trace;
     const HeadlessRunReport report = PlayHeadless(settings);
     EXPECT_EQ(report.exitStatus, 0) << report.error;
-    EXPECT_EQ(Fnv1a(trace.str()), "fae19672bc52af1d") << "the trace now starts:\n" << trace.str().substr(0, 2000);
+    EXPECT_EQ(Fnv1a(trace.str()), kGoldenHash) << "the trace now starts:\n" << trace.str().substr(0, 2000);
 
     Paths::SetContentDirForTesting({});
     Debug::ResetForTesting();
+}
+
+TEST(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
+    ExpectTheRecordedGame(false);
+}
+
+TEST(GoldenTrace, ReducedMotionPlaysTheSameGame) {
+    ExpectTheRecordedGame(true);
 }
 }  // namespace
 }  // namespace Quorvane::App
