@@ -2,6 +2,9 @@
 // inside the same call, each guarded by its own cell's bursting status.
 #include "play/chips/Firecracker.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "board/BoardHandler.h"
 #include "board/Utils.h"
 #include "board/assets/BoardSound.h"
@@ -31,6 +34,18 @@ void BurstAt(BoardHandler& board, BoardPosition at, Side rollingDir) {
     board.BurstCell(at.x, at.y, false, rollingDir, true);
 }
 
+// How many cells the sweep's picture reaches each way: to the board's farther edge along the line.
+int32_t ReachOnBoard(const BoardHandler& board, BoardPosition c, bool vertical) {
+    int32_t reach = 1;
+    for (const Handle<Cell>& handle : board.board.cells) {
+        const Cell* cell = handle.Get();
+        if (!cell) continue;
+        const int32_t d = vertical ? std::abs(cell->pos.y - c.y) : std::abs(cell->pos.x - c.x);
+        reach = std::max(reach, d);
+    }
+    return reach;
+}
+
 // The sweep of a line bomb. It belongs to the bomb's cell, not to the chip: the chip is removed in
 // its first step (its own cell bursts while the status is set), and the sweep goes on without it.
 // Every pass runs even when one side has left the board, so a sweep always lasts the same.
@@ -45,7 +60,7 @@ Routine LineSweep(Handle<Cell> origin, bool vertical) {
         vertical ? IngameEffectType::EffVerticalBomb : IngameEffectType::EffHorizontalBomb, *cell);
     const BoardPosition c = cell->pos;
     const int32_t length = vertical ? Board::height : Board::width;
-    SpecialChipLook::LineSweep(effect.Get(), vertical, length,
+    SpecialChipLook::LineSweep(effect.Get(), vertical, ReachOnBoard(*board, c, vertical),
                                static_cast<float>(length - 1) * kSweepStepSeconds);
     BurstAt(*board, c, Side::Null);
     const Side forward = vertical ? Side::Top : Side::Right;

@@ -14,6 +14,7 @@ namespace Quorvane::SpecialChipLook {
 namespace {
 
 constexpr float kBeamPictureLength = 56;   // eff_beam's width
+constexpr float kBeamThickness = 1.6f;
 constexpr float kSweepPictureCells = 4;    // eff_4x1 / eff_1x4 are four cells long
 constexpr float kFadeSeconds = 0.3f;
 constexpr Color kStarColor{1.0f, 0.9f, 0.45f, 1};
@@ -38,7 +39,7 @@ void FadeOut(GameObject* object, float delay, float seconds) {
 void LineSweep(GameObject* sweep, bool vertical, int cells, float sweepSeconds) {
     if (!sweep) return;
     if (SpriteRenderer* sprite = SpriteOf(sweep)) sprite->color = Color::White();
-    const float reach = std::max(1.0f, 2.0f * static_cast<float>(cells) / kSweepPictureCells);
+    const float reach = std::max(1.0f, (2.0f * static_cast<float>(cells) + 1) / kSweepPictureCells);
     const float seconds = Motion(sweepSeconds);
     sweep->SetLocalScale(vertical ? Vec3{1.4f, 0.25f, 1} : Vec3{0.25f, 1.4f, 1});
     Tweens::Scale(sweep, vertical ? Vec3{0.7f, reach, 1} : Vec3{reach, 0.7f, 1}, seconds).SetEase(Ease::OutCubic);
@@ -67,8 +68,8 @@ void Beam(Vec3 from, Vec3 to, float seconds) {
     const float length = std::sqrt(dx * dx + dy * dy);
     beam->SetLocalRotationZ(std::atan2(dy, dx) * 57.29578f);
     // Grows from the yarn to the chip, then stays until the run takes the chips.
-    beam->SetLocalScale({0.01f, 1, 1});
-    Tweens::Scale(beam, Vec3{std::max(0.01f, length / kBeamPictureLength), 1, 1}, Motion(0.12f))
+    beam->SetLocalScale({0.01f, kBeamThickness, 1});
+    Tweens::Scale(beam, Vec3{std::max(0.01f, length / kBeamPictureLength), kBeamThickness, 1}, Motion(0.12f))
         .SetEase(Ease::OutCubic);
     FadeOut(beam, seconds, kFadeSeconds);
     BoardSound::PlayLook("pt_sfx_ingame_yarn_beam");

@@ -16,7 +16,7 @@ class GameObject;
 namespace SpecialChipLook {
 
 // The sweep picture of a line bomb (already on its cell) grows out along its line over
-// `sweepSeconds`, to `cells` cells each way, and fades after.
+// `sweepSeconds`, to `cells` cells each way from its own, and fades after.
 void LineSweep(GameObject* sweep, bool vertical, int cells, float sweepSeconds);
 // The round bomb's ring and burst.
 void Ring(const Cell& cell);
