@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(JuiceTest, AMatchBurstsItsChipsInParticlesThatTheNextMatchReuses) {
+TEST_F(JuiceTest, AMatchBurstsItsChipsInParticles) {
     StartLevel(Picture(kRedMoveBoard), "BA.C2:9", 20);
     WaitForPlay();
     Swap({2, 0}, {3, 0});
@@ -57,6 +57,27 @@ TEST_F(JuiceTest, AMatchBurstsItsChipsInParticlesThatTheNextMatchReuses) {
     EXPECT_GE(most, 3u * 4u) << "each of the three reds throws a few sparks";
     ASSERT_TRUE(SettleBoard());
     EXPECT_EQ(CountParticles().flying, 0u);
+}
+
+TEST_F(JuiceTest, BurstsAfterTheFirstMakeNoNewObject) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C2:9", 20);
+    WaitForPlay();
+    SpawnPool* pool = SpawnStringIngameEffect::Pool();
+    ASSERT_NE(pool, nullptr);
+    const auto burstAll = [] {
+        for (int i = 0; i < 12; ++i) BoardLook::Burst({i * 10.0f, 0, 0}, Color::White(), 8);
+    };
+    burstAll();  // the warm-up: a cascade's worth of emitters and their particles
+    Step(40);
+    const std::size_t items = pool->spawnedCount() + pool->despawnedCount();
+    const std::size_t made = CountParticles().made;
+    EXPECT_EQ(CountParticles().flying, 0u);
+    EXPECT_EQ(made, 12u * 8u) << "particles that have lived their time rest, kept for the next burst";
+    burstAll();
+    EXPECT_EQ(CountParticles().flying, 12u * 8u);
+    Step(40);
+    EXPECT_EQ(pool->spawnedCount() + pool->despawnedCount(), items);
+    EXPECT_EQ(CountParticles().made, made);
 }
 
 TEST_F(JuiceTest, ReducedMotionThrowsNoParticleAndShakesNothing) {
