@@ -11,7 +11,6 @@
 #include "engine/Graphics.h"
 #include "engine/SortingLayers.h"
 #include "engine/Templates.h"
-#include "framework/ArrivalCover.h"
 #include "framework/DynamicScreen.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PopupTemplates.h"
@@ -121,10 +120,6 @@ void Build(Scene&) {
     layout->boardHandler = handler;
     layout->Apply();
     GameObject::Create("InputModule", root)->AddComponent<InputModule>();
-    // The level comes out from under the lobby's loading cover.
-    ArrivalCover::Add(*root, "lobby_loading_cover",
-                      {DynamicScreen::DESIGN_WIDTH * 1.25f, DynamicScreen::DESIGN_HEIGHT * 1.25f},
-                      PopupTemplates::SORTING_LAYER, 1000);
 }
 
 void Register() {

@@ -4,7 +4,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "framework/ArrivalCover.h"
 #include "framework/PopupCommon.h"
 #include "framework/PopupManager.h"
 #include "framework/SoundManager.h"
@@ -23,12 +22,6 @@ namespace Quorvane {
 namespace {
 
 const char* const kTalkTexts[] = {"I love it!", "Great!", "Perfect!"};
-
-// The arrival's cover looks like the loading cover the lobby scene builds, drawn where it is.
-constexpr const char* kCoverPicture = "lobby_loading_cover";
-constexpr Vec2 kCoverSize{1136 * 1.25f, 640 * 1.25f};
-constexpr const char* kCoverLayer = ShellUi::LAYER;
-constexpr int kCoverOrder = 200;
 
 }  // namespace
 
@@ -134,11 +127,7 @@ void Lobby::Visit() {
     b->StartScene();
     if (LobbyBg* back = bg.Get()) back->StartScene();
     if (LobbyEffect* effects = effect.Get()) effects->StartScene();
-    if (LobbyLoading* cover = loading.Get()) {
-        cover->HideLoading(false);
-        // The lobby comes out from under the cover it went under (or the loader's).
-        ArrivalCover::Add(*cover->gameObject(), kCoverPicture, kCoverSize, kCoverLayer, kCoverOrder);
-    }
+    if (LobbyLoading* cover = loading.Get()) cover->HideLoading(false);
 
     if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->SetValue(record->coin, false);
     if (LobbyGirlList* girls = b->girls.Get()) girls->Change(record->charid);
