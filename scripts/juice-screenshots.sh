@@ -24,13 +24,14 @@ screen=852x480
 
 # board NAME MOVE FIRST COUNT: the golden game up to its MOVE-th swap, then COUNT frames 6 apart
 # from FIRST frames after that swap.
+# Further match3 options (BOARD_OPTIONS) apply to every run of board.
 board() {
   local name=$1 move=$2 first=$3 count=$4
   for ((i = 0; i < count; i++)); do
     { grep -v '^#' "$golden/level9.script" | awk -v m="$move" '/^swap/ { n++ } { print } n == m && /^swap/ { exit }'
       echo "frames $((first + 6 * i))"; echo end; } >"$work/s.script"
     "$game" --headless --level "$golden/level9.json" --seed 11 --script "$work/s.script" \
-      --screen "$screen" --screenshot "$out/${name}_$i.png" >/dev/null 2>&1
+      --screen "$screen" --screenshot "$out/${name}_$i.png" ${BOARD_OPTIONS:-} >/dev/null 2>&1
   done
 }
 
@@ -40,6 +41,7 @@ board line_bomb 6 8 6   # the line's sweep, the toy ball it hits starts rolling
 board toy_ball 6 44 5   # the ball rolls on and lands
 board round_bomb 10 8 5 # the ring and the shake
 board rainbow 14 10 10  # beams to every chip of the colour, then the release
+BOARD_OPTIONS="--lang ko" board cascade_ko 4 70 1  # the praise word in Korean
 
 # A popup opening: the golden level with one move, which ends in the out-of-moves offer.
 python3 - "$golden/level9.json" "$work/one_move.json" <<'PY'
