@@ -72,4 +72,10 @@ for ((i = 0; i < 8; i++)); do
   printf 'player new\nscene Lobby\nframes %d\nend\n' $((120 + 6 * i)) >"$work/s.script"
   "$game" --headless --script "$work/s.script" --screen "$screen" --screenshot "$out/lobby_$i.png" >/dev/null 2>&1
 done
+# A player with five parts of the car built: one of them sparkles.
+record='{\"uid\":\"LocalUser\",\"gid\":5,\"maxGid\":45,\"carid\":1,\"carstep\":6,\"charid\":1,\"coin\":30,\"name\":\"LocalUser\"}'
+for ((i = 0; i < 6; i++)); do
+  printf 'player "%s"\nscene Lobby\nframes %d\nend\n' "$record" $((228 + 6 * i)) >"$work/s.script"
+  "$game" --headless --script "$work/s.script" --screen "$screen" --screenshot "$out/lobby_car_$i.png" >/dev/null 2>&1
+done
 echo "juice-screenshots: wrote $(ls "$out" | wc -l) pictures to $out"

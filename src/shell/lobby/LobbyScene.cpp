@@ -193,7 +193,7 @@ void Build(Scene&) {
     AddObject(*carsObject, "000", {0, 0, 0});
     bg->cars = cars;
     lobby->bg = bg;
-    GameObject* partSparkle = AddPicture(*carsObject, "PartSparkle", "lobby_lamp_glint", {30, 30}, {0, 0, 0},
+    GameObject* partSparkle = AddPicture(*carsObject, "PartSparkle", "lobby_lamp_glint", {44, 44}, {0, 0, 0},
                                          kCar + 20)->gameObject();
     partSparkle->SetActive(false);
 
