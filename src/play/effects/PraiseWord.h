@@ -17,10 +17,10 @@ inline constexpr const char* templateName = "ToastPraise";
 inline constexpr float showSeconds = 0.9f;
 
 // String-table rows of the words.
-inline constexpr int SWEET = 500;
-inline constexpr int GREAT = 501;
-inline constexpr int AMAZING = 502;
-inline constexpr int FANTASTIC = 503;
+inline constexpr int SWEET = 520;
+inline constexpr int GREAT = 521;
+inline constexpr int AMAZING = 522;
+inline constexpr int FANTASTIC = 523;
 
 struct Step {
     int matches;  // matches in one turn, the first counted as 1
