@@ -44,6 +44,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             options.showcase = true;
         } else if (arg == "--dev") {
             options.dev = true;
+        } else if (arg == "--games") {
+            options.games = true;
         } else if (arg == "--frames") {
             auto text = value();
             if (!text) return fail("--frames needs a number of frames");
@@ -138,6 +140,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     if (!options.level.empty() && options.showcase) return fail("--level and --showcase are two different runs");
     if (!options.level.empty() && !options.edit.empty())
         return fail("--level and --edit are two different runs (--edit FILE opens the level itself)");
+    if (options.games && options.runs == 0) return fail("--games needs --runs (the games it lists)");
     if (options.jobs != 1 && options.runs == 0 && options.report.empty())
         return fail("--jobs needs --runs or --report (the games it spreads over its workers)");
     if (!options.table.empty() && options.report.empty())
@@ -158,6 +161,8 @@ std::string CommandLineUsage() {
            "  --bot random|greedy|smart  headless level: a bot plays it\n"
            "  --runs N --jobs J  with --bot: N games (at most 100000) on J worker processes (at\n"
            "                     most 256), one JSON summary\n"
+           "  --games            with --runs: one JSON line per game, in seed order, instead of\n"
+           "                     the summary (for tools that sum games played elsewhere)\n"
            "  --report FILE      headless: both bots play every level (--runs N games each, 300\n"
            "                     unless given, from --seed, 1 unless given; on --jobs workers)\n"
            "                     and a chart of how they did goes to FILE as PNG\n"

@@ -27,6 +27,7 @@ struct CommandLine {
     int runs = 0;                      // with --bot: play this many games and print a summary;
                                        // with --report: the games a bot plays on each level
     int jobs = 1;                      // with --runs: worker processes
+    bool games = false;                // with --runs: one JSON line per game instead of the summary
     std::filesystem::path record;      // window level: write what the player did as a script here
     std::filesystem::path edit;        // open this level document in the level editor
     std::vector<std::filesystem::path> checkLevels;  // --check-level: review these documents only

@@ -27,6 +27,12 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
     return {(world.x - eye.x) * ppu + screen.width * 0.5f, (world.y - eye.y) * ppu + screen.height * 0.5f};
 }
 
+Vec2 Camera::WorldToDrawPoint(Vec3 world) const {
+    const float ppu = pixelsPerUnit();
+    const Vec2 at = WorldToScreenPoint(world);
+    return {at.x + drawOffset.x * ppu, at.y + drawOffset.y * ppu};
+}
+
 Vec3 Camera::ScreenToWorldPoint(Vec2 p) const {
     const Size2i screen = Engine::screenSize();
     const Vec3 eye = gameObject()->position();

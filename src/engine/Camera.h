@@ -17,10 +17,15 @@ public:
     uint32_t cullingMask = 0xffffffffu;
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
     bool clearScreen = true;
+    // Added to where pictures are drawn, in design units, and nowhere else: a shake moves the
+    // picture while touches still land where they would without it.
+    Vec2 drawOffset{0, 0};
 
     // Screen pixels (origin lower-left) of a world point, and back.
     Vec2 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
+    // WorldToScreenPoint moved by drawOffset: where the picture of a world point is drawn.
+    Vec2 WorldToDrawPoint(Vec3 world) const;
     float pixelsPerUnit() const;
 
     // The enabled camera with the highest depth, or nullptr.

@@ -11,7 +11,7 @@ namespace {
 void Place(const Camera& camera, const GameObject& object, Vec2 unitSize, DrawCommand& out) {
     const float ppu = camera.pixelsPerUnit();
     const Vec2 scale = object.lossyScale();
-    out.center = camera.WorldToScreenPoint(object.position());
+    out.center = camera.WorldToDrawPoint(object.position());
     out.size = {unitSize.x * scale.x * ppu, unitSize.y * scale.y * ppu};
     out.rotation = object.rotationZ();
 }

@@ -19,16 +19,35 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     if (!clear) return;
-    for (auto& p : particles_)
-        if (GameObject* o = p.object.Get()) GameObject::Destroy(o);
-    particles_.clear();
+    for (auto& p : particles_) Rest(p);
+}
+
+void ParticleSystem::Rest(Particle& p) {
+    p.alive = false;
+    if (GameObject* o = p.object.Get()) o->SetActive(false);
 }
 
 std::size_t ParticleSystem::particleCount() const {
     std::size_t n = 0;
     for (auto& p : particles_)
-        if (p.object) ++n;
+        if (p.alive && p.object) ++n;
     return n;
+}
+
+void ParticleSystem::OnSpawned() {
+    // Handles read null once the pool has taken the object back; the particle objects are
+    // still its children.
+    particles_.clear();
+    for (auto& child : gameObject()->children()) {
+        if (child->name() != "particle") continue;
+        child->SetActive(false);
+        particles_.push_back({child.get(), {}, 0, false});
+    }
+    playing_ = false;
+}
+
+void ParticleSystem::OnDespawned() {
+    Stop(true);
 }
 
 void ParticleSystem::OnDisable() {
@@ -37,9 +56,21 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Emit(int count) {
     Random& rng = Engine::cosmeticRandom();
+    std::size_t next = 0;
     for (int i = 0; i < count; ++i) {
-        GameObject* o = GameObject::Create("particle", gameObject());
-        auto* sprite = o->AddComponent<SpriteRenderer>();
+        while (next < particles_.size() && (particles_[next].alive || !particles_[next].object)) ++next;
+        GameObject* o = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        if (next < particles_.size()) {
+            o = particles_[next].object.Get();
+            o->SetActive(true);
+            o->SetLocalPosition({0, 0, 0});
+            sprite = o->GetComponent<SpriteRenderer>();
+        } else {
+            o = GameObject::Create("particle", gameObject());
+            sprite = o->AddComponent<SpriteRenderer>();
+            particles_.push_back({o, {}, 0, false});
+        }
         sprite->sprite = picture;
         sprite->size = {startSize, startSize};
         sprite->color = color;
@@ -47,7 +78,10 @@ void ParticleSystem::Emit(int count) {
         sprite->orderInLayer = orderInLayer;
         const float angle = rng.Range(0.0f, 360.0f) * kDegToRad;
         const float speed = rng.Range(speedMin, speedMax);
-        particles_.push_back({o, {std::cos(angle) * speed, std::sin(angle) * speed}, 0});
+        Particle& p = next < particles_.size() ? particles_[next] : particles_.back();
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.age = 0;
+        p.alive = true;
     }
 }
 
@@ -70,11 +104,10 @@ void ParticleSystem::Update() {
     }
     for (auto& p : particles_) {
         GameObject* o = p.object.Get();
-        if (!o) continue;
+        if (!o || !p.alive) continue;
         p.age += dt;
         if (p.age >= lifetime) {
-            GameObject::Destroy(o);
-            p.object.Reset();
+            Rest(p);
             continue;
         }
         p.velocity.y += gravity * dt;

@@ -1,16 +1,22 @@
 #pragma once
 // A small particle emitter: pictures thrown out from the object with a random direction
 // and speed, shrinking and fading over their lifetime. Particles are children of the
-// emitter's object, drawn with its sorting layer, and live on game time.
+// emitter's object, drawn with its sorting layer, and live on game time. Directions and
+// speeds come from the cosmetic stream.
+//
+// A particle that has lived its time is switched off and kept for the next throw, so an
+// emitter that is played again (a pooled effect) makes no new objects once it has thrown
+// its largest burst. Put back in a pool and handed out again, it finds its particles anew.
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Pool.h"
 
 namespace Quorvane {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public Poolable {
 public:
     std::string picture;      // picture name of one particle
     int burstCount = 12;      // particles thrown at Play
@@ -29,7 +35,13 @@ public:
     // Stops emitting; with clear, the particles in flight disappear too.
     void Stop(bool clear = true);
     bool isPlaying() const { return playing_; }
+    // Particles in flight.
     std::size_t particleCount() const;
+    // Particle objects made so far, in flight or resting.
+    std::size_t particleObjectCount() const { return particles_.size(); }
+
+    void OnSpawned() override;
+    void OnDespawned() override;
 
 protected:
     void Update() override;
@@ -40,7 +52,9 @@ private:
         Handle<GameObject> object;
         Vec2 velocity;
         float age = 0;
+        bool alive = false;
     };
+    void Rest(Particle& p);
     void Emit(int count);
     std::vector<Particle> particles_;
     bool playing_ = false;

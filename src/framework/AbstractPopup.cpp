@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "framework/PopupLook.h"
 #include "framework/PopupManager.h"
 #include "framework/TypeName.h"
 
@@ -28,6 +29,7 @@ void AbstractPopup::Show() {
 void AbstractPopup::ShowState() {
     bNowShow = true;
     gameObject()->SetActive(true);
+    PopupLook::Open(*this);
     PopupManager::NotifyShowListeners(popupName());
 }
 
@@ -61,6 +63,7 @@ void AbstractPopup::OnHide() {
         next->Show();
         if (!self) return;
     }
+    PopupLook::Close(*this);
     gameObject()->SetActive(false);
 }
 

@@ -39,6 +39,17 @@ void EffectPlayer::Play(const std::string& strName_) {
     audioSource->PlayOneShot(std::move(clip));
 }
 
+void EffectPlayer::PlayLook(const std::string& strName_) {
+    if (effectMute || !audioSource) return;
+    std::shared_ptr<AudioClip> clip = Get(strName_);
+    if (!clip) return;
+    const int64_t frame = Time::frameCount();
+    if (clip == _lookAudioClip && frame == _nLookAudioClipFrame) return;
+    _lookAudioClip = clip;
+    _nLookAudioClipFrame = frame;
+    audioSource->PlayOneShot(std::move(clip));
+}
+
 void EffectPlayer::PlayLoop(const std::string& strName_) {
     SoundManager::NotifyListeners({SoundEvent::E_Kind::LOOP, strName_});
     if (!audioSource) return;

@@ -24,6 +24,11 @@ public:
     void QuorvanekAwake() override;
     // Plays the effect once, unless effects are muted.
     void Play(const std::string& strName_) override;
+    // A sound of the look (a burst, a praise word, a popup's swish): played like Play, but not
+    // reported to the sound listeners, which record what the game decided (traces, replays) and
+    // must read the same whatever the look does. The same sound asked for twice in one frame
+    // sounds once.
+    void PlayLook(const std::string& strName_);
     // Repeats the effect, one clip length apart, until StopLoop. A name already repeating
     // is left as it is.
     void PlayLoop(const std::string& strName_);
@@ -39,6 +44,8 @@ private:
     // from a routine one frame later keeps a request early in the next frame (before the
     // routines have run) from being taken for a repeat.
     int64_t _nNowAudioClipFrame = -1;
+    std::shared_ptr<AudioClip> _lookAudioClip;
+    int64_t _nLookAudioClipFrame = -1;
     std::map<std::string, RoutineHandle, std::less<>> _dicLoop;
 };
 

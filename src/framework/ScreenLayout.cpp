@@ -102,7 +102,11 @@ void ScreenCover::Apply() {
     GameObject* object = gameObject();
     object->SetLocalScale({scale, scale, 1});
     const Vec2 centre = ScreenLayout::PointIn(rects.visible, {0.5f, 0.5f});
-    object->SetPosition({centre.x, centre.y, object->position().z});
+    // A shaking camera draws everything moved; the background stays put, so no edge shows and
+    // the shake reads against it.
+    Vec2 shake{0, 0};
+    if (const Camera* drawing = camera.Get() ? camera.Get() : Camera::main()) shake = drawing->drawOffset;
+    object->SetPosition({centre.x - shake.x, centre.y - shake.y, object->position().z});
 }
 
 }  // namespace Quorvane

@@ -4,7 +4,10 @@
 // clip list of its player. The positions follow the order in which the clip lists were
 // authored, which is alphabetical except for two spots: "pt_sfx_ingame_block_3x3_use 1"
 // comes before "pt_sfx_ingame_block_3x3_use", and the numbered combo clips run
-// 1, 10-16, 2-9. Names are matched exactly, spaces included.
+// 1, 10-16, 2-9. The sounds of the board's and the screens' look (bursts, praise, popups
+// opening and closing, scene fades, the lobby's sparkle) came later and follow in their own
+// alphabetical run at the end, so no earlier clip changes its position. Names are matched
+// exactly, spaces included.
 //
 // These tables are the one place the names are written down: the sound manager fills its
 // players from them, the clip generator in tools/soundgen writes one clip per name, and the
@@ -30,7 +33,7 @@ public:
         "st_lobby_bgm",
     };
 
-    static constexpr std::array<std::string_view, 66> kEffectNames{
+    static constexpr std::array<std::string_view, 73> kEffectNames{
         "effect_sample",
         "pt_sfx_common_button",
         "pt_sfx_common_popup",
@@ -97,6 +100,13 @@ public:
         "st_lobby_common_button",
         "st_lobby_sfx_coin_add",
         "st_lobby_sfx_say",
+        "pt_sfx_common_popup_close",
+        "pt_sfx_common_scene_fade",
+        "pt_sfx_ingame_firework_pop",
+        "pt_sfx_ingame_praise",
+        "pt_sfx_ingame_shake_thump",
+        "pt_sfx_ingame_yarn_beam",
+        "st_lobby_sfx_sparkle",
     };
 
     // Position of the name in its list, or nothing for a name that is not registered.

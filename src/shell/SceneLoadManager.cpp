@@ -2,12 +2,17 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "framework/ArrivalCover.h"
 #include "framework/Debug.h"
+#include "framework/PopupTemplates.h"
 #include "framework/TypeName.h"
 #include "play/level/SceneRoot.h"
 
 namespace Quorvane {
 namespace {
+
+constexpr const char* kCoverPicture = "lobby_loading_cover";
+constexpr int kCoverOrder = 1000;  // over the popups
 
 // Held back at 0.9 like a real load, then let through.
 constexpr float kActivationProgress = 0.9f;
@@ -89,7 +94,13 @@ void SceneLoadManager::ChangeScene(const std::string& name, SceneParamData param
         SceneManager::UnloadScene(left);
         scenes.erase(left);
     }
-    if (GameObject* root = FirstRoot(name)) root->SetActive(true);
+    if (GameObject* root = FirstRoot(name)) {
+        root->SetActive(true);
+        // Every change of scene fades through the loading cover: the new one comes out from
+        // under it.
+        ArrivalCover::Add(*root, kCoverPicture, {1136 * 1.25f, 640 * 1.25f}, PopupTemplates::SORTING_LAYER,
+                          kCoverOrder);
+    }
     if (SceneRoot* entering = RootComponent(name)) entering->StartScene(std::move(param));
 }
 

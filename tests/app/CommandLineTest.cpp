@@ -50,9 +50,10 @@ TEST(CommandLine, TheLevelFileAndTheSeedAreTaken) {
 // headless play: bots, runs, workers, traces and scripts
 TEST(CommandLine, ThePlayOptionsTakeTheirValues) {
     const CommandLineResult good = Parse({"--headless", "--bot", "greedy", "--runs", "200", "--jobs", "4",
-                                          "--trace", "-", "--script", "s.txt"});
+                                          "--trace", "-", "--script", "s.txt", "--games"});
     ASSERT_TRUE(good.options) << good.error;
     EXPECT_EQ(good.options->bot, "greedy");
+    EXPECT_TRUE(good.options->games);
     EXPECT_EQ(good.options->runs, 200);
     EXPECT_EQ(good.options->jobs, 4);
     EXPECT_EQ(good.options->trace, "-");
@@ -89,6 +90,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--level", "a.json", "--showcase"}, "--level and --showcase are two different runs"},
         {{"--edit", "a.json", "--level", "a.json"}, "--level and --edit are two different runs"},
         {{"--headless", "--jobs", "4"}, "--jobs needs --runs or --report"},
+        {{"--headless", "--bot", "smart", "--games"}, "--games needs --runs"},
         {{"--report", "c.png", "--table"}, "--table needs a file name"},
         {{"--headless", "--table", "t.json"}, "--table needs --report"},
         {{"--report", "c.png", "--table", "t.json", "--runs", "20"}, "--table draws the figures it holds"},

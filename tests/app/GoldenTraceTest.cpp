@@ -38,6 +38,8 @@ std::string Fnv1a(const std::string& text) {
     return hex;
 }
 
+constexpr const char* kGoldenHash = "fae19672bc52af1d";
+
 // The player's comfort settings change only the look: the game is the same with each.
 struct GoldenCase {
     const char* name;
@@ -63,7 +65,7 @@ TEST_P(GoldenTrace, Level9WithSeed11AndItsScriptPlaysTheRecordedGame) {
     settings.trace = &trace;
     const HeadlessRunReport report = PlayHeadless(settings);
     EXPECT_EQ(report.exitStatus, 0) << report.error;
-    EXPECT_EQ(Fnv1a(trace.str()), "fae19672bc52af1d") << "the trace now starts:\n" << trace.str().substr(0, 2000);
+    EXPECT_EQ(Fnv1a(trace.str()), kGoldenHash) << "the trace now starts:\n" << trace.str().substr(0, 2000);
 
     Paths::SetContentDirForTesting({});
     Debug::ResetForTesting();

@@ -209,7 +209,8 @@ TEST(SoundRegistry, LooksNamesUpExactlyAndOnlyInTheirOwnList) {
     EXPECT_EQ(SoundRegistry::MusicIndex("pt_bgm_lobby_normal"), 2);
     EXPECT_EQ(SoundRegistry::EffectIndex("pt_sfx_ingame_block_3x3_use 1"), 7);
     EXPECT_EQ(SoundRegistry::EffectIndex("pt_sfx_ingame_block_3x3_use"), 8);
-    EXPECT_EQ(SoundRegistry::EffectIndex("st_lobby_sfx_say"), static_cast<int>(SoundRegistry::kEffectNames.size()) - 1)
+    EXPECT_EQ(SoundRegistry::EffectIndex(SoundRegistry::kEffectNames.back()),
+              static_cast<int>(SoundRegistry::kEffectNames.size()) - 1)
         << "the last of the list";
 
     const char* unregisteredEffects[] = {

@@ -4,9 +4,9 @@ This is the one way the level tools play games, whether a local worker or a Dask
 another machine runs the batch: `play_batch` needs nothing but the executable and what the batch
 carries (the level's document travels with it, so a worker needs no copy of data/LevelJson).
 
-Each game is a `match3 --headless --level DOC --bot BOT --runs 1 --seed S` of its own: the summary
-of one game tells everything of it (won, moves left, goals left, frames), so batches of any size,
-finished in any order, add up to the same figures.
+A batch is one `match3 --headless --level DOC --bot BOT --runs N --seed S --games`, which prints one
+line per game (won, moves left, goals left, frames) in seed order: games, not a summary, so batches
+of any size, finished in any order, add up to the same figures.
 """
 import collections
 import json
@@ -45,27 +45,31 @@ class BatchFailed(RuntimeError):
     """A game of the batch could not be played; the message names the batch and the seed."""
 
 
-def _game(match3, path, batch, seed):
-    command = [match3, "--headless", "--level", path, "--bot", batch.bot, "--runs", "1", "--jobs", "1",
-               "--seed", str(seed)]
+def _games(match3, path, batch):
+    command = [match3, "--headless", "--level", path, "--bot", batch.bot, "--runs", str(batch.count),
+               "--jobs", "1", "--seed", str(batch.first), "--games"]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     try:
         out = subprocess.run(command, capture_output=True, text=True, env=env)
     except OSError as e:
         raise BatchFailed("%s: cannot run %s here: %s" % (batch.name(), match3, e.strerror)) from None
-    if out.returncode != 0:
+    games = []
+    for line in out.stdout.splitlines():
+        try:
+            game = json.loads(line)
+            seed = game["seed"]
+            if game.get("error"):
+                raise BatchFailed("%s: seed %d: %s" % (batch.name(), seed, game["error"]))
+            won = bool(game["won"])
+            games.append(Game(seed, won, game["movesLeft"] if won else 0,
+                              0 if won else sum(count for _, count in game["goals"]), game["frames"]))
+        except (ValueError, KeyError, TypeError):
+            raise BatchFailed("%s: %s printed a line that is no game: %r" % (batch.name(), match3, line[:80])) from None
+    if out.returncode != 0 or [g.seed for g in games] != list(batch.seeds()):
         said = out.stderr.strip().splitlines()
-        raise BatchFailed("%s: seed %d: %s exited with status %d%s" % (
-            batch.name(), seed, match3, out.returncode, ": " + said[-1] if said else ""))
-    try:
-        summary = json.loads(out.stdout)
-        won = summary["wins"] == 1
-        return Game(seed, won,
-                    summary["movesLeftOnWins"]["p50"] if won else 0,
-                    0 if won else round(summary["goalsLeftOnLosses"]["mean"]),
-                    summary["frames"])
-    except (ValueError, KeyError, TypeError):
-        raise BatchFailed("%s: seed %d: %s printed no game summary" % (batch.name(), seed, match3)) from None
+        raise BatchFailed("%s: %s exited with status %d%s" % (
+            batch.name(), match3, out.returncode, ": " + said[-1] if said else ""))
+    return games
 
 
 def play_batch(match3, batch):
@@ -78,4 +82,4 @@ def play_batch(match3, batch):
         path = os.path.join(tmp, "%d.json" % batch.level)
         with open(path, "w") as f:
             f.write(batch.document)
-        return [tuple(_game(match3, path, batch, seed)) for seed in batch.seeds()]
+        return [tuple(game) for game in _games(match3, path, batch)]

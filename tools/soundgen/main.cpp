@@ -363,7 +363,60 @@ void ComboBreak(Buffer& b_, int count_) {
 struct EffectRecipe {
     double seconds;
     std::function<void(Buffer&)> draw;
+    // The highest peak the clip may reach. The sounds of the look play over the game's own, many
+    // at once in a cascade, so they stop lower than the rest.
+    double ceiling = 0.95;  // the common ceiling (kEffectCeiling)
 };
+
+constexpr double kLookCeiling = 0.85;
+
+// The look's sounds: short and light, so that a burst of them sits under the game's own.
+void LookRecipes(std::map<std::string, EffectRecipe, std::less<>>& r) {
+    r["pt_sfx_common_popup_close"] = {0.3,
+                                      [](Buffer& b) {
+                                          b.AddTone({.start = 0.0,
+                                                     .duration = 0.18,
+                                                     .f0 = 820,
+                                                     .f1 = 360,
+                                                     .amp = 0.4,
+                                                     .partials = &kSine,
+                                                     .attack = 0.005,
+                                                     .decay = 0.09});
+                                          Whoosh(b, 0.0, 0.16, 2200, 600, 0.2);
+                                      },
+                                      kLookCeiling};
+    r["pt_sfx_common_scene_fade"] = {0.5, [](Buffer& b) { Whoosh(b, 0.0, 0.45, 500, 3000, 0.3); },
+                                     kLookCeiling};
+    r["pt_sfx_ingame_firework_pop"] = {0.45,
+                                       [](Buffer& b) {
+                                           Pop(b, 0.0, 520, 0.5);
+                                           Sparkle(b, 0.04, 0.3, 1800, 6, 0.18);
+                                       },
+                                       kLookCeiling};
+    r["pt_sfx_ingame_praise"] = {0.6,
+                                 [](Buffer& b) {
+                                     Marimba(b, 0.0, Midi(79), 0.45, 0.3);
+                                     Marimba(b, 0.08, Midi(83), 0.45, 0.3);
+                                     Bell(b, 0.16, Midi(86), 0.4, 0.42);
+                                     Sparkle(b, 0.18, 0.35, 2200, 5, 0.12);
+                                 },
+                                 kLookCeiling};
+    r["pt_sfx_ingame_shake_thump"] = {0.35, [](Buffer& b) { Thud(b, 0.0, 70, 0.7, 0.3); }, kLookCeiling};
+    r["pt_sfx_ingame_yarn_beam"] = {0.22,
+                                    [](Buffer& b) {
+                                        b.AddTone({.start = 0.0,
+                                                   .duration = 0.16,
+                                                   .f0 = 1100,
+                                                   .f1 = 1900,
+                                                   .amp = 0.3,
+                                                   .partials = &kSine,
+                                                   .attack = 0.004,
+                                                   .decay = 0.06});
+                                        Whoosh(b, 0.0, 0.12, 1500, 5000, 0.12);
+                                    },
+                                    kLookCeiling};
+    r["st_lobby_sfx_sparkle"] = {0.6, [](Buffer& b) { Sparkle(b, 0.0, 0.4, 2400, 7, 0.25); }, kLookCeiling};
+}
 
 std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
     std::map<std::string, EffectRecipe, std::less<>> r;
@@ -829,6 +882,7 @@ std::map<std::string, EffectRecipe, std::less<>> EffectRecipes() {
                                                 .vibratoDepth = 0.015});
                                  }
                              }};
+    LookRecipes(r);
     return r;
 }
 
@@ -1126,7 +1180,7 @@ double LoudestWindowRms(const std::vector<double>& s_) {
 }
 
 // Music is scaled to a fixed peak; an effect to the common loudness (peak_ < 0).
-std::vector<int16_t> Finish(Buffer& b_, double peak_) {
+std::vector<int16_t> Finish(Buffer& b_, double peak_, double ceiling_ = kEffectCeiling) {
     auto& s = b_.Samples();
     double mean = 0.0;
     for (double v : s) mean += v;
@@ -1139,7 +1193,7 @@ std::vector<int16_t> Finish(Buffer& b_, double peak_) {
     double gain = maxAbs > 0.0 ? peak_ / maxAbs : 0.0;
     if (peak_ < 0.0 && maxAbs > 0.0) {
         const double rms = LoudestWindowRms(s);
-        gain = std::min(rms > 0.0 ? kEffectLoudness / rms : 0.0, kEffectCeiling / maxAbs);
+        gain = std::min(rms > 0.0 ? kEffectLoudness / rms : 0.0, std::min(kEffectCeiling, ceiling_) / maxAbs);
     }
     if (!b_.IsLoop()) {
         // a short fade at both ends, so a one-shot never starts or stops with a click
@@ -1219,7 +1273,7 @@ int Run(const std::filesystem::path& out_) {
         Buffer b(it->second.seconds, false, HashName(name));
         it->second.draw(b);
         const fs::path path = out_ / SoundRegistry::ClipPath(SoundRegistry::E_Kind::EFFECT, name);
-        if (!WriteWav(path, Finish(b, -1.0))) {
+        if (!WriteWav(path, Finish(b, -1.0, it->second.ceiling))) {
             std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
             ++failures;
         }

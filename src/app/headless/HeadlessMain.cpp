@@ -52,6 +52,19 @@ int RunHeadlessMain(const CommandLine& options, const PacketGameInfo& level, std
         const auto start = std::chrono::steady_clock::now();
         const std::vector<GameResult> results = RunInWorkers(
             options.runs, options.jobs, seed, [&](uint64_t s) { return PlayBotGame(level, *bot, s); });
+        if (options.games) {
+            bool failed = false;
+            for (const GameResult& result : results) {
+                out << EncodeGameResult(result) << '\n';
+                failed = failed || !result.error.empty();
+            }
+            out.flush();
+            if (!out) {
+                err << "match3: could not write the games to standard output\n";
+                return 1;
+            }
+            return failed ? 1 : 0;
+        }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const BotSummary summary = Summarize(results, seconds, std::clamp(options.jobs, 1, options.runs));

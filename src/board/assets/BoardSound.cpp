@@ -11,4 +11,11 @@ void BoardSound::PlayEffect(const std::string& name) {
     }
 }
 
+void BoardSound::PlayLook(const std::string& name) {
+    if (!enabled) return;
+    if (SoundManager* manager = SoundManager::Instance()) {
+        if (EffectPlayer* player = manager->effect()) player->PlayLook(name);
+    }
+}
+
 }  // namespace Quorvane

@@ -9,6 +9,8 @@ class BoardSound {
 public:
     static inline bool enabled = true;
     static void PlayEffect(const std::string& name);
+    // A sound of the look only (see EffectPlayer::PlayLook): traces and replays do not hear it.
+    static void PlayLook(const std::string& name);
 };
 
 }  // namespace Quorvane

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/Board.h"
+#include "board/assets/BoardLook.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
 #include "board/elements/blocks/Box.h"
@@ -19,6 +21,7 @@
 #include "board/rules/MatchAnalyzer.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Templates.h"
 
 namespace Quorvane::BoardTemplates {
@@ -88,6 +91,18 @@ void Register() {
         const std::string name(SpawnStringIngameEffect::Get(type));
         RegisterPicture(name, name);
     }
+
+    // The look's own effects (pooled): a particle emitter and the pictures of flashes, rings
+    // and beams.
+    Templates::Register(BoardLook::kParticlesTemplate, [](GameObject& object) {
+        auto* particles = object.AddComponent<ParticleSystem>();
+        particles->picture = BoardLook::kParticlePicture;
+        particles->sortingLayer = Board::sortingLayerEffect;
+        particles->startSize = 18;
+        particles->endSize = 5;
+        particles->gravity = -260;
+    });
+    for (const char* name : {"eff_ring", "eff_beam", "eff_praise_glow"}) RegisterPicture(name, name);
 
     // Template storage kinds.
     Templates::Register("Cell", [](GameObject& object) {

@@ -2,6 +2,7 @@
 // and, 0.2 s later, the special chip of the match's shape stands there.
 #include "board/BoardHandler.h"
 #include "board/IngameLink.h"
+#include "board/assets/BoardLook.h"
 #include "board/assets/BoardSound.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
@@ -88,6 +89,8 @@ Routine Chip::PlayMerge(Handle<Cell> targetCell, Solution solution) {
     }
     isPopping = false;
     if (isTarget && here) {
+        // The new special chip arrives in a burst of the colour it was made of.
+        BoardLook::Burst(here->gameObject()->position(), BoardLook::BurstColor(type), 12, 1.3f);
         if (BoardHandler* handler = here->boardHandler.Get()) handler->CreateSpecialBlock(solution);
     }
 }

@@ -2,6 +2,9 @@
 // inside the same call, each guarded by its own cell's bursting status.
 #include "play/chips/Firecracker.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "board/BoardHandler.h"
 #include "board/Utils.h"
 #include "board/assets/BoardSound.h"
@@ -10,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "framework/WaitCache.h"
 #include "play/chips/ChipSupport.h"
+#include "play/effects/SpecialChipLook.h"
 
 namespace Quorvane {
 namespace {
@@ -30,6 +34,18 @@ void BurstAt(BoardHandler& board, BoardPosition at, Side rollingDir) {
     board.BurstCell(at.x, at.y, false, rollingDir, true);
 }
 
+// How many cells the sweep's picture reaches each way: to the board's farther edge along the line.
+int32_t ReachOnBoard(const BoardHandler& board, BoardPosition c, bool vertical) {
+    int32_t reach = 1;
+    for (const Handle<Cell>& handle : board.board.cells) {
+        const Cell* cell = handle.Get();
+        if (!cell) continue;
+        const int32_t d = vertical ? std::abs(cell->pos.y - c.y) : std::abs(cell->pos.x - c.x);
+        reach = std::max(reach, d);
+    }
+    return reach;
+}
+
 // The sweep of a line bomb. It belongs to the bomb's cell, not to the chip: the chip is removed in
 // its first step (its own cell bursts while the status is set), and the sweep goes on without it.
 // Every pass runs even when one side has left the board, so a sweep always lasts the same.
@@ -43,8 +59,10 @@ Routine LineSweep(Handle<Cell> origin, bool vertical) {
     const Handle<GameObject> effect = ChipSupport::SpawnOnCell(
         vertical ? IngameEffectType::EffVerticalBomb : IngameEffectType::EffHorizontalBomb, *cell);
     const BoardPosition c = cell->pos;
-    BurstAt(*board, c, Side::Null);
     const int32_t length = vertical ? Board::height : Board::width;
+    SpecialChipLook::LineSweep(effect.Get(), vertical, ReachOnBoard(*board, c, vertical),
+                               static_cast<float>(length - 1) * kSweepStepSeconds);
+    BurstAt(*board, c, Side::Null);
     const Side forward = vertical ? Side::Top : Side::Right;
     const Side backward = vertical ? Side::Bottom : Side::Left;
     for (int32_t i = 1; i < length; ++i) {
@@ -72,6 +90,7 @@ void FireDiamond(Cell* cell, int32_t radius, int32_t points) {
     const Handle<Cell> self = cell;
     const BoardPosition c = cell->pos;
     cell->SetStatusOfBursting(true);
+    SpecialChipLook::Firework(*cell, radius);
     // A toy ball hit by a diamond picks its own direction.
     const auto burst = [&](BoardPosition at) { BurstAt(*board, at, Side::Null); };
     burst(c);
@@ -105,6 +124,7 @@ void FireRound(Cell* cell) {
     BoardSound::PlayEffect("pt_sfx_ingame_block_3x3_use");
     cell->SetStatusOfBursting(true);
     const Handle<GameObject> effect = ChipSupport::SpawnOnCell(IngameEffectType::EffRoundBomb, *cell);
+    SpecialChipLook::Ring(*cell);
     BurstAt(*board, c, Side::Null);
     // A toy ball around the bomb rolls away from it.
     for (Side side : Utils::allSides) BurstAt(*board, c + SideOffset(side), side);

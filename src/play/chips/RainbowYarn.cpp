@@ -10,6 +10,7 @@
 #include "engine/Tween.h"
 #include "framework/WaitCache.h"
 #include "play/chips/ChipSupport.h"
+#include "play/effects/SpecialChipLook.h"
 
 namespace Quorvane {
 namespace {
@@ -126,14 +127,21 @@ Routine RainbowYarn::PlayBurstingEffect(BoardIngredient type_) {
         }
     }
     Spins listTwn;
+    // Each beam lasts until the run takes the chips: the steps still to come and the last wait.
+    float beamSeconds = static_cast<float>(targetChips.size()) * kTargetStepSeconds + kSpinSeconds;
     for (const Handle<Chip>& target : targetChips) {
-        if (Chip* chip = target.Get()) listTwn.Add(chip->Picture());
+        if (Chip* chip = target.Get()) {
+            listTwn.Add(chip->Picture());
+            SpecialChipLook::Beam(gameObject()->position(), chip->gameObject()->position(), beamSeconds);
+        }
+        beamSeconds -= kTargetStepSeconds;
         co_await WaitCache::WaitSeconds(kTargetStepSeconds);
     }
     co_await WaitCache::WaitSeconds(kSpinSeconds);
 
     twn.StopAll();
     listTwn.StopAll();
+    SpecialChipLook::YarnRelease(gameObject()->position(), static_cast<int>(targetChips.size()));
     for (const Handle<Chip>& target : targetChips) {
         Chip* chip = target.Get();
         // A target popped meanwhile has left the board (its cell is forgotten) and is skipped.

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "framework/WaitCache.h"
 #include "play/chips/ChipSupport.h"
+#include "play/effects/SpecialChipLook.h"
 
 namespace Quorvane {
 namespace {
@@ -125,6 +126,7 @@ Routine ToyBall::ProcessBurst(Handle<Cell> startCell, Handle<ToyBall> ball, Side
             board->BurstCell(target, false, Side::Null, true);
         }
         prevCell = targetCell;
+        SpecialChipLook::ToyBallStep(target->gameObject()->position());
         const BoardPosition from = target->pos;
         Cell* next = board->GetCell(from + SideOffset(dir));
         if (auto* other = next ? dynamic_cast<ToyBall*>(next->GetChip()) : nullptr) {
@@ -147,6 +149,7 @@ Routine ToyBall::ProcessBurst(Handle<Cell> startCell, Handle<ToyBall> ball, Side
     // The last cell is held a moment longer, under the end effect.
     Hold(*last);
     BoardSound::PlayEffect("pt_sfx_ingame_block_2x2_end");
+    SpecialChipLook::ToyBallEnd(*last);
     if (GameObject* effDisappear = ChipSupport::SpawnOnCell(IngameEffectType::EffBurstToyBall, *last))
         SpawnStringIngameEffect::Despawn(effDisappear, kEndEffectSeconds);
     co_await WaitCache::WaitSeconds(kEndHoldSeconds);

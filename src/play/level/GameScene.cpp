@@ -17,6 +17,7 @@
 #include "framework/ScreenLayout.h"
 #include "framework/TableManager.h"
 #include "play/chips/SpecialChipTemplates.h"
+#include "play/effects/PraiseWord.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/ControlManager.h"
 #include "play/level/Game.h"
@@ -66,6 +67,7 @@ void RegisterTemplates() {
     IngamePopupParts::RegisterTemplates();
     RegisterToast("ToastMessageLevelClear", LevelStrings::LEVEL_CLEAR);
     RegisterToast("ToastMessageShuffle", LevelStrings::SHUFFLE);
+    PraiseWord::RegisterTemplate();
 }
 
 void Build(Scene&) {

@@ -22,6 +22,7 @@
 #include "framework/SoundManager.h"
 #include "framework/WaitCache.h"
 #include "play/chips/RainbowYarn.h"
+#include "play/effects/PraiseWord.h"
 #include "play/hint/HintApi.h"
 #include "play/level/ControlManager.h"
 #include "play/level/Game.h"
@@ -349,6 +350,7 @@ void IngameManager::IncreaseCombo() {
     ++ComboCount;
     BoardSound::PlayEffect("pt_sfx_ingame_block_break_" +
                            std::to_string(std::min(maxComboSound, ComboCount)));
+    PraiseWord::OnCombo(ComboCount);
 }
 
 // ------------------------------------------------------------------------------------------

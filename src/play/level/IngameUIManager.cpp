@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/assets/BoardLook.h"
 #include "board/assets/BoardSound.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Templates.h"
@@ -10,6 +11,7 @@
 #include "framework/PopupManager.h"
 #include "framework/PopupTemplates.h"
 #include "framework/TableManager.h"
+#include "play/effects/SpecialChipLook.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
@@ -184,6 +186,7 @@ Routine IngameUIManager::PlayThrowingTheCollectItem(Handle<IngameUIManager> self
         // Two easings at once: the item dips back and then curves into the icon.
         Tweens::MoveX(item, targetPos.x, collectFlightSeconds).SetEase(Ease::InBack);
         Tweens::MoveY(item, targetPos.y, collectFlightSeconds).SetEase(Ease::InCirc);
+        ui->StartRoutine(SpecialChipLook::Trail(objThrowingItem, BoardLook::BurstColor(type), collectFlightSeconds));
         co_await Seconds(collectFlightSeconds);
         if (GameObject* landed = objThrowingItem.Get()) {
             if (isPoolingObj) {

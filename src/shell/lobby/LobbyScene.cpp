@@ -19,6 +19,7 @@
 #include "shell/lobby/Lobby.h"
 #include "shell/lobby/LobbyCarList.h"
 #include "shell/lobby/LobbyGirlList.h"
+#include "shell/lobby/LobbyLife.h"
 #include "shell/lobby/LobbySections.h"
 #include "shell/lobby/LobbyTooltip.h"
 #include "shell/lobby/LobbyValueBtn.h"
@@ -63,6 +64,10 @@ constexpr Spot kPlayAt{{kBottomRight, {-188, 65}}, {kBottom, {140, 65}}};
 constexpr Spot kBuildAt{{kBottomRight, {-458, 65}}, {kBottom, {-170, 65}}};
 constexpr Spot kGuidePlayAt{{kBottomRight, {-328, 180}}, {kBottom, {130, 238}}};
 constexpr Vec2 kCreateParticleRise{0, 60};
+// Where the bunting's string meets the walls and where the lamp's cord meets the ceiling, on the
+// 1136 x 640 wall picture.
+constexpr Vec3 kBuntingPivot{0, 294, 0};
+constexpr Vec3 kLampPivot{132, 320, 0};
 
 Spot Raised(Spot spot, Vec2 by) {
     spot.landscape.offset = spot.landscape.offset + by;
@@ -80,6 +85,9 @@ void RegisterGirl() {
     Templates::Register(GIRL_TEMPLATE, [](GameObject& root) {
         AddPicture(root, "char", "lobby_girl", {300, 440}, {0, 0, 0}, kGirl);
         AddPicture(root, "charLove", "lobby_girl_love", {300, 440}, {0, 0, 0}, kGirl)->gameObject()->SetActive(false);
+        AddPicture(root, LobbyLife::BLINK_NAME, "lobby_girl_blink", {300, 440}, {0, 0, 0}, kGirl + 1)
+            ->gameObject()
+            ->SetActive(false);
     });
 }
 
@@ -171,8 +179,17 @@ void Build(Scene&) {
 
     // Background and car.
     GameObject* bgObject = AddObject(*root, "Bg", {0, 0, 0});
-    ShellUi::AddBackground(*bgObject, "Picture", "lobby_background", {1136, 640}, kBackground);
+    Image* wall = ShellUi::AddBackground(*bgObject, "Picture", "lobby_background", {1136, 640}, kBackground);
     auto* bg = bgObject->AddComponent<LobbyBg>();
+    // The bunting and the lamp hang from the top of the picture, so that they can sway.
+    GameObject* wallObject = wall->gameObject();
+    GameObject* buntingObject = AddObject(*wallObject, "Bunting", kBuntingPivot);
+    AddPicture(*buntingObject, "Picture", "lobby_bunting", {1136, 100}, {0, -24, 0}, kBackground + 1);
+    GameObject* lampObject = AddObject(*wallObject, "Lamp", kLampPivot);
+    AddPicture(*lampObject, "Picture", "lobby_lamp", {80, 100}, {0, -50, 0}, kBackground + 1);
+    GameObject* glint = AddPicture(*lampObject, "Glint", "lobby_lamp_glint", {34, 34}, {0, -91, 0}, kBackground + 2)
+                            ->gameObject();
+    glint->SetActive(false);
     GameObject* carsObject = AddAnchored(*bgObject, "Cars", kCarAt);
     auto* cars = carsObject->AddComponent<LobbyCarList>();
     cars->container = carsObject;
@@ -180,6 +197,9 @@ void Build(Scene&) {
     AddObject(*carsObject, "000", {0, 0, 0});
     bg->cars = cars;
     lobby->bg = bg;
+    GameObject* partSparkle = AddPicture(*carsObject, "PartSparkle", "lobby_lamp_glint", {44, 44}, {0, 0, 0},
+                                         kCar + 20)->gameObject();
+    partSparkle->SetActive(false);
 
     // Top: the coin counter.
     GameObject* topObject = AddObject(*root, "Top", {0, 0, 0});
@@ -204,6 +224,15 @@ void Build(Scene&) {
     girls->list = {GIRL_TEMPLATE};
     AddObject(*girlsObject, "000", {0, 0, 0});
     bottom->girls = girls;
+
+    auto* life = root->AddComponent<LobbyLife>();
+    life->girls = girls;
+    life->breathing = girlsObject;
+    life->bunting = buntingObject;
+    life->lamp = lampObject;
+    life->glint = glint;
+    life->cars = cars;
+    life->partSparkle = partSparkle;
 
     LobbyValueBtn* play = AddValueButton(*AddAnchored(*bottomObject, "PlayCorner", kPlayAt), "btnPlay",
                                          "lobby_btn_play", {280, 110}, {0, 0, 0}, {0, -14, 0}, 44, Color::White());

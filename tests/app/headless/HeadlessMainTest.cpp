@@ -14,6 +14,7 @@
 #include "Match3Process.h"
 #include "ScratchFolder.h"
 #include "app/CommandLine.h"
+#include "app/headless/BotRuns.h"
 #include "app/headless/HeadlessMain.h"
 
 namespace Quorvane::App {
@@ -110,6 +111,24 @@ TEST_F(HeadlessMainTest, ManyBotRunsPrintOneSummary) {
     EXPECT_GT(summary["frames"].get<int64_t>(), 0);
     EXPECT_GT(summary["framesPerSecondPerJob"].get<double>(), 0);
     EXPECT_EQ(summary["jobs"], 2);
+}
+
+// Tools that sum games played in several places take them one by one: the same games, in seed
+// order, whatever the workers.
+TEST_F(HeadlessMainTest, WithGamesManyBotRunsPrintOneLinePerGameInSeedOrder) {
+    const PacketGameInfo easy = GeneratedLevel("BA.C1:3", 20);
+    const CommandRun run = Main({"--bot", "greedy", "--runs", "3", "--jobs", "2", "--seed", "40", "--games"}, easy);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<uint64_t> seeds;
+    for (std::string line; std::getline(lines, line);) {
+        GameResult game;
+        ASSERT_TRUE(DecodeGameResult(line, game)) << line;
+        EXPECT_TRUE(game.won);
+        EXPECT_GT(game.frames, 0);
+        seeds.push_back(game.seed);
+    }
+    EXPECT_EQ(seeds, (std::vector<uint64_t>{40, 41, 42}));
 }
 
 // --- the program itself

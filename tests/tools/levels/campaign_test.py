@@ -204,10 +204,10 @@ class WorkerKilled(ClusterTest):
 
 class Stopped(ClusterTest):
     def test_a_batch_failing_three_times_stops_the_campaign_by_name(self):
-        # A match3 that fails one game, level 2's smart game on seed 7, and keeps a line a game.
+        # A match3 that fails one batch, level 2's smart games on seeds 6-10, and keeps a line a batch.
         log, fake = self.path("games.log"), self.path("match3")
         with open(fake, "w") as f:
-            f.write('#!/bin/sh\necho "$*" >> %s\ncase "$*" in\n  *"/2.json --bot smart --runs 1 --jobs 1 --seed 7")'
+            f.write('#!/bin/sh\necho "$*" >> %s\ncase "$*" in\n  *"/2.json --bot smart --runs 5 --jobs 1 --seed 6 --games")'
                     ' echo "match3: the board fell over" >&2; exit 3;;\nesac\nexec %s "$@"\n' % (log, MATCH3))
         os.chmod(fake, 0o755)
         for where, how in (("local", ["--jobs", "2"]), ("cluster", ["--scheduler", self.cluster.address])):
@@ -220,10 +220,10 @@ class Stopped(ClusterTest):
                                       timeout=120)
                 self.assertEqual(done.returncode, 1, done.stderr)
                 self.assertIn("measure: the campaign stopped: level 2, smart bot, seeds 6-10 failed 3 times: "
-                              "level 2, smart bot, seeds 6-10: seed 7: %s exited with status 3: "
+                              "level 2, smart bot, seeds 6-10: %s exited with status 3: "
                               "match3: the board fell over" % fake, done.stderr)
                 with open(log) as f:
-                    tries = [line for line in f if line.rstrip().endswith("/2.json --bot smart --runs 1 --jobs 1 --seed 7")]
+                    tries = [line for line in f if line.rstrip().endswith("/2.json --bot smart --runs 5 --jobs 1 --seed 6 --games")]
                 self.assertEqual(len(tries), 3)
                 self.assertFalse(os.path.exists(out))
 

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/IngameLink.h"
+#include "board/assets/BoardLook.h"
 #include "board/assets/BoardSound.h"
 #include "board/elements/Cell.h"
 #include "engine/GameObject.h"
@@ -23,7 +24,7 @@ void Chip::Pop() {
 
 Routine Chip::PopRoutine() {
     isPopping = true;
-    if (GameObject* picture = Picture()) Tweens::Scale(picture, 0.0f, kPopSeconds);
+    BoardLook::ChipPopped(Picture(), curCell.Get(), type, kPopSeconds);
     IngameLink::CollectColorChip(curCell.Get(),
                                  static_cast<int32_t>(type) - static_cast<int32_t>(BoardIngredient::RedChip));
     co_await Seconds(kPopSeconds);
