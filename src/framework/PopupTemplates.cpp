@@ -7,6 +7,7 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "framework/AnimatorPopup.h"
+#include "framework/ButtonLabel.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupCommon.h"
 #include "framework/PopupShop.h"
@@ -30,7 +31,8 @@ ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position
     object->SetLocalPosition(position);
     auto* button = object->AddComponent<Button>();
     button->size = size;
-    LocalizationText* label = AddText(*object, "Label", "", size.y * 0.45f);
+    LocalizationText* label = AddText(*object, "Label", "", size.y);
+    ButtonLabel::Apply(*label, size);
     return {button, label};
 }
 

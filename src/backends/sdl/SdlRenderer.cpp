@@ -251,8 +251,12 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     if (!text.texture) return;
     // The object's horizontal scale relative to its vertical one squashes the text.
     const float squash = c.size.y != 0 ? std::fabs(c.size.x / c.size.y) : 1.0f;
-    const float w = static_cast<float>(text.pixels.width) * squash * (scale_.x / scale_.y);
-    const float h = static_cast<float>(text.pixels.height);
+    float w = static_cast<float>(text.pixels.width) * squash * (scale_.x / scale_.y);
+    float h = static_cast<float>(text.pixels.height);
+    if (const float limit = c.maxWidth * scale_.x; limit > 0 && w > limit) {
+        h *= limit / w;
+        w = limit;
+    }
     const SDL_FPoint anchor = ToPixels(c.center);
     const float x = c.align == TextAlign::Left    ? anchor.x
                     : c.align == TextAlign::Right ? anchor.x - w

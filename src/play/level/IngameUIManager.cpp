@@ -6,6 +6,7 @@
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
+#include "framework/ButtonLabel.h"
 #include "framework/TableManager.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
@@ -234,7 +235,8 @@ void IngameUIManager::RegisterTemplate() {
         optionImage->orderInLayer = 1;
         auto* button = option->AddComponent<Button>();
         button->size = {130, 44};
-        AddLabel(*option, "Label", {0, 0, 0}, TableManager::LocalString(LevelStrings::EXIT), 20)->color = Color::White();
+        ButtonLabel::Apply(*AddLabel(*option, "Label", {0, 0, 0}, TableManager::LocalString(LevelStrings::EXIT), 20),
+                           {130, 44});
 
         auto* hud = root.AddComponent<IngameUIManager>();
         hud->TxtLevel = level;

@@ -8,6 +8,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "framework/ButtonLabel.h"
 #include "framework/LocalizationText.h"
 #include "framework/ScreenLayout.h"
 #include "shell/LoadingHandler.h"
@@ -59,6 +60,9 @@ constexpr Spot kPlayAt{{kBottomRight, {-188, 65}}, {kBottom, {140, 65}}};
 constexpr Spot kBuildAt{{kBottomRight, {-458, 65}}, {kBottom, {-170, 65}}};
 constexpr Spot kGuidePlayAt{{kBottomRight, {-328, 180}}, {kBottom, {130, 238}}};
 constexpr Vec2 kCreateParticleRise{0, 60};
+// The widest the labels may be: Play's green less its rounded ends; Build's right of the hammer.
+constexpr float kPlayLabelWidth = 190;
+constexpr float kBuildLabelWidth = 100;
 
 Spot Raised(Spot spot, Vec2 by) {
     spot.landscape.offset = spot.landscape.offset + by;
@@ -194,15 +198,21 @@ void Build(Scene&) {
     AddObject(*girlsObject, "000", {0, 0, 0});
     bottom->girls = girls;
 
+    // The labels keep inside the pills' green (y -33 to 43, rounded ends 32 wide): the caption
+    // clear of the highlight at the top, the number clear of the bottom edge.
     LobbyValueBtn* play = AddValueButton(*AddAnchored(*bottomObject, "PlayCorner", kPlayAt), "btnPlay",
-                                         "lobby_btn_play", {280, 110}, {0, 0, 0}, {0, -14, 0}, 44, Color::White());
-    AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 24, {0, 26, 0}, kButtons + 2,
-             Color::White());
+                                         "lobby_btn_play", {280, 110}, {0, 0, 0}, {0, -10, 0}, 38, ButtonLabel::COLOR);
+    play->txt.Get()->maxWidth = kPlayLabelWidth;
+    AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 22, {0, 21, 0}, kButtons + 2,
+             ButtonLabel::COLOR)
+        ->maxWidth = kPlayLabelWidth;
     bottom->btnPlay = play;
     LobbyValueBtn* build = AddValueButton(*AddAnchored(*bottomObject, "BuildCorner", kBuildAt), "btnBuild",
-                                          "lobby_btn_build", {220, 110}, {0, 0, 0}, {34, -16, 0}, 28, Color::White());
+                                          "lobby_btn_build", {220, 110}, {0, 0, 0}, {34, -14, 0}, 28, ButtonLabel::COLOR);
+    build->txt.Get()->maxWidth = kBuildLabelWidth;
     AddLabel(*build->gameObject(), "Caption", ShellUi::Local(ShellStrings::BUILD), 26, {34, 18, 0}, kButtons + 2,
-             Color::White());
+             ButtonLabel::COLOR)
+        ->maxWidth = kBuildLabelWidth;
     build->SetValue(Lobby::STEP_PRICE, false);
     bottom->btnBuild = build;
 
