@@ -54,8 +54,8 @@ void ClearCondition::RegisterTemplate() {
     Templates::Register(templateName, [](GameObject& root) {
         // The frame's count tab sits at its lower right; the count (or the check) is written on it,
         // as large as the tab holds (a three-digit count and the Korean check are drawn smaller).
-        constexpr Vec3 tab{14.8f, -18.7f, 0};
-        constexpr float tabText = 20;
+        constexpr Vec3 tab{14.0f, -17.5f, 0};
+        constexpr float tabText = 25;
         auto* display = root.AddComponent<ClearCondition>();
         GameObject* frame = GameObject::Create("Frame", &root);
         auto* frameSprite = frame->AddComponent<SpriteRenderer>();
@@ -72,7 +72,7 @@ void ClearCondition::RegisterTemplate() {
         GameObject* count = GameObject::Create("Count", &root);
         count->SetLocalPosition(tab);
         auto* text = count->AddComponent<Text>();
-        text->fontSize = 14;
+        text->fontSize = 17;
         text->maxWidth = tabText;
         text->orderInLayer = 3;
         display->txtClearConditionCount = text;
@@ -81,7 +81,7 @@ void ClearCondition::RegisterTemplate() {
         check->SetLocalPosition(tab);
         auto* mark = check->AddComponent<Text>();
         mark->text = TableManager::LocalString(LevelStrings::CHECK);
-        mark->fontSize = 12;
+        mark->fontSize = 14;
         mark->maxWidth = tabText;
         mark->color = {0.6f, 1.0f, 0.6f, 1};
         mark->orderInLayer = 3;

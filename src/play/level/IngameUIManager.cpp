@@ -210,7 +210,7 @@ void IngameUIManager::RegisterTemplate() {
 
         Text* level = AddLabel(*panel, "TxtLevel", {}, "Lv.", 30);
         AddLabel(*panel, "TxtMoves", {}, TableManager::LocalString(LevelStrings::MOVES), 20);
-        Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 44);
+        Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 50);
 
         GameObject* goals = GameObject::Create("TrfmClearCondition", panel);
 
