@@ -248,12 +248,30 @@ function createQuorvaneWeb(canvas, trace) {
         ctx.fillRect(-0.5, -0.5, 1, 1);
       }
     },
-    text: function (text, cx, cy, sx, sy, rotation, size, maxWidth, align, r, g, b, a) {
+    text: function (text, cx, cy, sx, sy, rotation, size, maxWidth, wrap, align, r, g, b, a) {
       var pixels = Math.min(512, Math.round(size * scaleY));
       if (pixels < 1 || !(a > 0)) return;
       // the game's texts are bold, as on the desktop
       ctx.font = 'bold ' + pixels + 'px QuorvaneText, sans-serif';
       var lines = text.split('\n');
+      // a line wider than the box breaks at its last space that fits, as on the desktop
+      if (wrap && maxWidth > 0) {
+        var room = maxWidth * scaleX / (scaleX / scaleY);
+        lines = [].concat.apply([], lines.map(function (line) {
+          var out = [], current = '';
+          line.split(' ').forEach(function (word) {
+            var candidate = current === '' ? word : current + ' ' + word;
+            if (current !== '' && textWidth(candidate, pixels) > room) {
+              out.push(current);
+              current = word;
+            } else {
+              current = candidate;
+            }
+          });
+          out.push(current);
+          return out;
+        }));
+      }
       var widths = lines.map(function (line) { return textWidth(line, pixels); });
       var boxWidth = Math.max.apply(null, widths);
       // a text wider than it may be is drawn at the size that fits

@@ -52,6 +52,7 @@ bool Text::MakeDrawCommand(const Camera& camera, float alpha, Renderer&, DrawCom
     Place(camera, *gameObject(), {1, 1}, out);
     out.fontSize = fontSize * out.size.y;
     out.maxWidth = maxWidth * std::fabs(out.size.x);
+    out.wrap = wrap;
     out.align = alignment;
     out.color = color.WithAlpha(color.a * alpha);
     return out.color.a > 0 && out.fontSize > 0.5f;

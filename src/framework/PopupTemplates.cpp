@@ -19,6 +19,7 @@ namespace {
 constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};  // the panel's brown outline
 constexpr float kScreenCover = 4000;          // wider and taller than any screen in design units
 constexpr int kShopTitle = 27;                // string-table id of the shop's title
+constexpr float kMessageWidth = 410;          // the large frame (470 wide) less its border and air
 
 struct ButtonParts {
     Button* button;
@@ -45,6 +46,9 @@ void BuildPopupCommon(GameObject& root) {
 
     LocalizationText* desc = AddText(root, "Desc", "", 26);
     desc->color = kInk;
+    // A message breaks into lines inside the narrower of the two frames, whatever its language.
+    desc->maxWidth = kMessageWidth;
+    desc->wrap = true;
 
     ButtonParts close = AddButton(root, "CloseButton", {228.5f, 112.5f, 0}, {44, 44});
     close.label->SetText("X");

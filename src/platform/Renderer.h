@@ -24,6 +24,7 @@ struct DrawCommand {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fontSize = 24;  // pixels
     float maxWidth = 0;   // pixels (Text): a wider text is drawn smaller to fit; 0 no limit
+    bool wrap = false;    // (Text) with maxWidth: lines break between words before anything shrinks
     TextAlign align = TextAlign::Center;
 };
 

@@ -63,6 +63,7 @@ constexpr Vec2 kCreateParticleRise{0, 60};
 // The widest the labels may be: Play's green less its rounded ends; Build's right of the hammer.
 constexpr float kPlayLabelWidth = 190;
 constexpr float kBuildLabelWidth = 100;
+constexpr float kBubbleInset = 56;  // a speech bubble's outline and air, both sides together
 
 Spot Raised(Spot spot, Vec2 by) {
     spot.landscape.offset = spot.landscape.offset + by;
@@ -126,9 +127,12 @@ LobbyTooltip* AddTooltip(GameObject& parent, const char* name, const char* pictu
     box->AddComponent<CanvasGroup>();
     AddPicture(*box, "Bubble", picture, size, {0, 0, 0}, kBubbles);
     tooltip->container = box;
-    tooltip->txt1 = AddLabel(*box, "Txt1", "", 22, textAt + Vec3{0, 30, 0}, kBubbles + 1);
-    tooltip->txt2 = AddLabel(*box, "Txt2", "", 30, textAt + Vec3{0, -4, 0}, kBubbles + 1);
+    tooltip->txt1 = AddLabel(*box, "Txt1", "", 22, textAt + Vec3{0, 26, 0}, kBubbles + 1);
+    tooltip->txt2 = AddLabel(*box, "Txt2", "", 30, textAt + Vec3{0, -6, 0}, kBubbles + 1);
     tooltip->txt3 = AddLabel(*box, "Txt3", "", 20, textAt + Vec3{0, -36, 0}, kBubbles + 1);
+    // Every line keeps inside the bubble's body, in either language.
+    for (const Handle<LocalizationText>& line : {tooltip->txt1, tooltip->txt2, tooltip->txt3})
+        line.Get()->maxWidth = size.x - kBubbleInset;
     return tooltip;
 }
 
