@@ -83,6 +83,8 @@ void IngameUIManager::LayOutClearConditions() {
     float at = band_ ? -0.5f * goalDisplayRowSpacing * static_cast<float>(shown - 1) : 0;
     for (const Handle<ClearCondition>& handle : clearConditions_) {
         if (ClearCondition* display = handle.Get()) {
+            const float scale = band_ ? goalDisplayBandScale : goalDisplayScale;
+            display->gameObject()->SetLocalScale({scale, scale, scale});
             display->gameObject()->SetLocalPosition(band_ ? Vec3{at, 0, 0} : Vec3{0, at, 0});
             at += band_ ? goalDisplayRowSpacing : -goalDisplaySpacing;
         }
