@@ -246,6 +246,10 @@ EOF
 # docs/popups/popup_game_play.png is left as it is: the game never opens the level-start dialog by
 # itself (only its tests do), so no run of match3 shows it.
 
+# ---- readable labels: the lobby, levels and popups in both languages (docs/readable) ----------
+echo "== readable labels"
+scripts/readable-screenshots.sh "$game"
+
 # ---- the editor, headless --------------------------------------------------------------------
 echo "== the editor, headless"
 # editor_frame OUT LEVEL [options...]: the editor's frame on a copy of LEVEL, named as LEVEL is.

@@ -93,12 +93,12 @@ cmake --build "$OUT" -j "$JOBS"
 mkdir -p "$SITE/fonts" "$SITE/icons"
 cp "$OUT/match3.js" "$OUT/match3.wasm" "$OUT/match3.data" "$SITE/"
 cp web/index.html web/quorvane-web.js web/manifest.webmanifest "$SITE/"
-# The desktop's text font (fontconfig's choice for Korean), as a web font. Browsers refuse the
+# The desktop's text font (fontconfig's bold choice for Korean), as a web font. Browsers refuse the
 # file as Debian ships it for its empty hinting-source tables (TSI*), which only a font editor reads:
 # they are left out.
-FONT=/usr/share/fonts/truetype/nanum/NanumGothic.ttf
-if [ ! -f "$SITE/fonts/NanumGothic.ttf" ] || [ "$FONT" -nt "$SITE/fonts/NanumGothic.ttf" ]; then
-  python3 - "$FONT" "$SITE/fonts/NanumGothic.ttf" <<'PY'
+FONT=/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf
+if [ ! -f "$SITE/fonts/NanumGothicBold.ttf" ] || [ "$FONT" -nt "$SITE/fonts/NanumGothicBold.ttf" ]; then
+  python3 - "$FONT" "$SITE/fonts/NanumGothicBold.ttf" <<'PY'
 import struct, sys
 data = open(sys.argv[1], 'rb').read()
 version, count = struct.unpack('>IH', data[:6])
@@ -124,7 +124,7 @@ for size in 192 512; do
     rsvg-convert --keep-aspect-ratio -w "$size" -h "$size" "$ICON" -o "$SITE/icons/icon-$size.png"
   fi
 done
-files=(./ index.html quorvane-web.js manifest.webmanifest match3.js match3.wasm match3.data fonts/NanumGothic.ttf
+files=(./ index.html quorvane-web.js manifest.webmanifest match3.js match3.wasm match3.data fonts/NanumGothicBold.ttf
        icons/icon-192.png icons/icon-512.png)
 version=$(cd "$SITE" && cat index.html quorvane-web.js match3.js match3.wasm match3.data | md5sum | cut -c1-12)
 list=$(printf '"%s",' "${files[@]}")

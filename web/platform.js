@@ -25,8 +25,9 @@ mergeInto(LibraryManager.library, {
   qv_draw_rect: function (cx, cy, w, h, rot, r, g, b, a, fill, method) {
     Module.web.draw.rect(cx, cy, w, h, rot, r, g, b, a, fill, method);
   },
-  qv_draw_text: function (text, length, cx, cy, sx, sy, rot, size, align, r, g, b, a) {
-    Module.web.draw.text(Module.web.utf8(HEAPU8, text, length), cx, cy, sx, sy, rot, size, align, r, g, b, a);
+  qv_draw_text: function (text, length, cx, cy, sx, sy, rot, size, maxWidth, wrap, align, r, g, b, a) {
+    Module.web.draw.text(Module.web.utf8(HEAPU8, text, length), cx, cy, sx, sy, rot, size, maxWidth, wrap, align,
+                         r, g, b, a);
   },
   qv_art_ready: function () { return Module.web.draw.ready() ? 1 : 0; },
   qv_poll_pointer: function (events, max) {

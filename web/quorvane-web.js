@@ -51,7 +51,7 @@ function createQuorvaneWeb(canvas, trace) {
   var kCachePixels = 16 * 1024 * 1024;
   var kMaxRaster = 4096;
   var kSnapPixels = 256 * 256;
-  // NanumGothic's metrics (hhea ascent 920, descent 230, no line gap, 1000 units to the em), as
+  // NanumGothic Bold's metrics (hhea ascent 920, descent 230, no line gap, 1000 units to the em), as
   // the desktop's font renderer rounds them to whole pixels.
   var kAscent = 0.92, kLineSkip = 1.15;
   var pictures = [];
@@ -59,7 +59,7 @@ function createQuorvaneWeb(canvas, trace) {
   var rasterPixels = 0;
   var rastersMade = 0;
   var fontReady = false;
-  var font = new FontFace('QuorvaneText', 'url(fonts/NanumGothic.ttf)');
+  var font = new FontFace('QuorvaneText', 'url(fonts/NanumGothicBold.ttf)', {weight: 'bold'});
   font.load().then(function () {
     document.fonts.add(font);
     fontReady = true;
@@ -248,13 +248,40 @@ function createQuorvaneWeb(canvas, trace) {
         ctx.fillRect(-0.5, -0.5, 1, 1);
       }
     },
-    text: function (text, cx, cy, sx, sy, rotation, size, align, r, g, b, a) {
+    text: function (text, cx, cy, sx, sy, rotation, size, maxWidth, wrap, align, r, g, b, a) {
       var pixels = Math.min(512, Math.round(size * scaleY));
       if (pixels < 1 || !(a > 0)) return;
-      ctx.font = pixels + 'px QuorvaneText, sans-serif';
+      // the game's texts are bold, as on the desktop
+      ctx.font = 'bold ' + pixels + 'px QuorvaneText, sans-serif';
       var lines = text.split('\n');
+      // a line wider than the box breaks at its last space that fits, as on the desktop
+      if (wrap && maxWidth > 0) {
+        var room = maxWidth * scaleX / (scaleX / scaleY);
+        lines = [].concat.apply([], lines.map(function (line) {
+          var out = [], current = '';
+          line.split(' ').forEach(function (word) {
+            var candidate = current === '' ? word : current + ' ' + word;
+            if (current !== '' && textWidth(candidate, pixels) > room) {
+              out.push(current);
+              current = word;
+            } else {
+              current = candidate;
+            }
+          });
+          out.push(current);
+          return out;
+        }));
+      }
       var widths = lines.map(function (line) { return textWidth(line, pixels); });
       var boxWidth = Math.max.apply(null, widths);
+      // a text wider than it may be is drawn at the size that fits
+      var limit = maxWidth * scaleX;
+      if (limit > 0 && boxWidth * (scaleX / scaleY) > limit) {
+        pixels = Math.max(1, Math.floor(pixels * limit / (boxWidth * (scaleX / scaleY))));
+        ctx.font = 'bold ' + pixels + 'px QuorvaneText, sans-serif';
+        widths = lines.map(function (line) { return textWidth(line, pixels); });
+        boxWidth = Math.max.apply(null, widths);
+      }
       var ascent = Math.ceil(kAscent * pixels), skip = Math.ceil(kLineSkip * pixels);
       var height = skip * lines.length;
       // the object's horizontal scale relative to its vertical one squashes the text

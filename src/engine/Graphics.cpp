@@ -51,6 +51,8 @@ bool Text::MakeDrawCommand(const Camera& camera, float alpha, Renderer&, DrawCom
     out.text = &text;
     Place(camera, *gameObject(), {1, 1}, out);
     out.fontSize = fontSize * out.size.y;
+    out.maxWidth = maxWidth * std::fabs(out.size.x);
+    out.wrap = wrap;
     out.align = alignment;
     out.color = color.WithAlpha(color.a * alpha);
     return out.color.a > 0 && out.fontSize > 0.5f;

@@ -49,6 +49,12 @@ public:
     std::string text;
     float fontSize = 24;  // design units
     TextAlign alignment = TextAlign::Center;
+    // The widest the text may be drawn, in design units; a longer text (another language's
+    // row, a large number) is drawn smaller to fit rather than over its button's edge. 0: no limit.
+    float maxWidth = 0;
+    // With a widest size: a longer line first breaks between words (a message in a box), and only
+    // a single word still too long is drawn smaller.
+    bool wrap = false;
     bool MakeDrawCommand(const Camera& camera, float alpha, Renderer& renderer,
                          DrawCommand& out) const override;
 };

@@ -7,6 +7,7 @@
 #include "engine/Templates.h"
 #include "engine/Ui.h"
 #include "framework/AnimatorPopup.h"
+#include "framework/ButtonLabel.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupCommon.h"
 #include "framework/PopupSettings.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};  // the panel's brown outline
 constexpr float kScreenCover = 4000;          // wider and taller than any screen in design units
 constexpr int kShopTitle = 27;                // string-table id of the shop's title
+constexpr float kMessageWidth = 410;          // the large frame (470 wide) less its border and air
 
 struct ButtonParts {
     Button* button;
@@ -32,7 +34,8 @@ ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position
     object->SetLocalPosition(position);
     auto* button = object->AddComponent<Button>();
     button->size = size;
-    LocalizationText* label = AddText(*object, "Label", "", size.y * 0.45f);
+    LocalizationText* label = AddText(*object, "Label", "", size.y);
+    ButtonLabel::Apply(*label, size);
     return {button, label};
 }
 
@@ -45,6 +48,9 @@ void BuildPopupCommon(GameObject& root) {
 
     LocalizationText* desc = AddText(root, "Desc", "", 26);
     desc->color = kInk;
+    // A message breaks into lines inside the narrower of the two frames, whatever its language.
+    desc->maxWidth = kMessageWidth;
+    desc->wrap = true;
 
     ButtonParts close = AddButton(root, "CloseButton", {228.5f, 112.5f, 0}, {44, 44});
     close.label->SetText("X");

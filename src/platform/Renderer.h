@@ -23,6 +23,8 @@ struct DrawCommand {
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fontSize = 24;  // pixels
+    float maxWidth = 0;   // pixels (Text): a wider text is drawn smaller to fit; 0 no limit
+    bool wrap = false;    // (Text) with maxWidth: lines break between words before anything shrinks
     TextAlign align = TextAlign::Center;
 };
 

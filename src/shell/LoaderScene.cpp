@@ -171,13 +171,13 @@ void LoaderScene::Build(Scene&) {
     ShellUi::AddLabel(*gauge, "TxtLoading", ShellUi::Local(ShellStrings::LOADING), 30, {0, 62, 0}, 3, ShellUi::INK);
     // Under the gauge, where the bar's two colours do not cross it.
     LocalizationText* percent = ShellUi::AddLabel(*gauge, "Txt", "0%", 24, {0, -48, 0}, 3, ShellUi::INK);
-    // The player's id and the version in the bottom corners.
+    // The player's id and the version in the bottom corners, in the ink that reads on the warm backdrop.
     GameObject* uidCorner = ShellUi::AddAnchored(*root, "UidCorner", {{0, 0}, {20, 20}}, {{0, 0}, {20, 20}});
-    LocalizationText* uid = ShellUi::AddLabel(*uidCorner, "TxtUID", "", 20, {0, 0, 0}, 3, Color::White());
+    LocalizationText* uid = ShellUi::AddLabel(*uidCorner, "TxtUID", "", 20, {0, 0, 0}, 3, ShellUi::INK);
     uid->alignment = TextAlign::Left;
     GameObject* versionCorner =
         ShellUi::AddAnchored(*root, "VersionCorner", {{1, 0}, {-20, 20}}, {{1, 0}, {-20, 20}});
-    LocalizationText* version = ShellUi::AddLabel(*versionCorner, "TxtVersion", "", 20, {0, 0, 0}, 3, Color::White());
+    LocalizationText* version = ShellUi::AddLabel(*versionCorner, "TxtVersion", "", 20, {0, 0, 0}, 3, ShellUi::INK);
     version->alignment = TextAlign::Right;
 
     auto* loader = root->AddComponent<Loader>();

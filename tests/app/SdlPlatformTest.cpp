@@ -87,6 +87,41 @@ TEST(TextRenderer, GlyphsMissingFromThePrimaryFontComeFromTheFallback) {
     EXPECT_EQ(width(mixed, "퀘르베인 Quorvane"), width(koreanOnly, "퀘르베인 ") + width(latin, "Quorvane"));
 }
 
+// A message in a box: each line wider than the box breaks at a space that fits, in either
+// language; a single word wider than the box stays whole (the renderer then draws it smaller).
+TEST(TextRenderer, ALineWiderThanItsWrapWidthBreaksBetweenWords) {
+    TextRenderer texts(SystemFonts::ForGame());
+    ASSERT_TRUE(texts.ok());
+    const SDL_Color white{255, 255, 255, 255};
+    const SurfacePtr one = texts.RenderSurface("Quorvane", 26, white, TextAlign::Center);
+    ASSERT_TRUE(one);
+    struct Case {
+        const char* text;
+        int wrap;
+        int lines;  // at least
+    };
+    const Case cases[] = {
+        {"Your progress could not be saved. Please check the free space on your device.", 300, 3},
+        {"진행 상황을 저장하지 못했어요. 저장 공간을 확인해 주세요.", 300, 2},
+        {"Quorvane", 300, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SurfacePtr whole = texts.RenderSurface(c.text, 26, white, TextAlign::Center);
+        const SurfacePtr wrapped = texts.RenderSurface(c.text, 26, white, TextAlign::Center, c.wrap);
+        ASSERT_TRUE(whole && wrapped);
+        EXPECT_LE(wrapped->w, c.wrap);
+        EXPECT_GE(wrapped->h, one->h * c.lines);
+        if (c.lines == 1) {
+            EXPECT_EQ(wrapped->w, whole->w);
+        }
+    }
+    const SurfacePtr word = texts.RenderSurface("Quorvanequorvane", 26, white, TextAlign::Center, 40);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(word->h, one->h);
+    EXPECT_GT(word->w, 40);
+}
+
 TEST(TextRenderer, TheCacheKeepsTheMostRecentlyDrawnTextsUpToItsBound) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);

@@ -1,6 +1,9 @@
 #include "app/headless/GameStateDump.h"
 
+#include <vector>
+
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Scene.h"
 #include "framework/DebugGUISetting.h"
 #include "framework/LocalizationManager.h"
@@ -50,6 +53,14 @@ Trace::Record LobbyRecord(const Lobby& lobby) {
     record["talk"] = TooltipRecord(bottom ? bottom->talk.Get() : nullptr);
     record["carSteps"] = cars ? cars->StepsShown() : 0;
     record["girl"] = girls ? girls->Pose() : "none";
+    // Every text the lobby holds on an active object, in tree order (a bubble faded out still
+    // holds its lines): what a player can read there, in whichever language.
+    Trace::Record texts = Trace::Record::array();
+    std::vector<Text*> labels;
+    lobby.gameObject()->GetComponentsInChildren(labels);
+    for (const Text* label : labels)
+        if (!label->text.empty()) texts.push_back(label->text);
+    record["texts"] = texts;
     return record;
 }
 

@@ -247,12 +247,17 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     const int pixelSize = static_cast<int>(std::lround(c.fontSize * scale_.y));
     if (pixelSize < 1) return;
     const SDL_Color col = ToSdl(c.color);
-    const TextRenderer::Rendered text = texts_.Get(*c.text, pixelSize, col, c.align);
+    const int wrap = c.wrap && c.maxWidth > 0 ? static_cast<int>(c.maxWidth * scale_.x) : 0;
+    const TextRenderer::Rendered text = texts_.Get(*c.text, pixelSize, col, c.align, wrap);
     if (!text.texture) return;
     // The object's horizontal scale relative to its vertical one squashes the text.
     const float squash = c.size.y != 0 ? std::fabs(c.size.x / c.size.y) : 1.0f;
-    const float w = static_cast<float>(text.pixels.width) * squash * (scale_.x / scale_.y);
-    const float h = static_cast<float>(text.pixels.height);
+    float w = static_cast<float>(text.pixels.width) * squash * (scale_.x / scale_.y);
+    float h = static_cast<float>(text.pixels.height);
+    if (const float limit = c.maxWidth * scale_.x; limit > 0 && w > limit) {
+        h *= limit / w;
+        w = limit;
+    }
     const SDL_FPoint anchor = ToPixels(c.center);
     const float x = c.align == TextAlign::Left    ? anchor.x
                     : c.align == TextAlign::Right ? anchor.x - w

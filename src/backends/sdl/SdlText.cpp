@@ -85,12 +85,41 @@ Line LayOut(std::string_view text, TTF_Font* primary, TTF_Font* fallback) {
     return line;
 }
 
+// The text with each line wider than `wrapPixels` broken at its last space that fits (a word
+// wider than the whole width stays on a line of its own).
+std::string Wrapped(std::string_view text, int wrapPixels, TTF_Font* primary, TTF_Font* fallback) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string current;
+        for (std::size_t word = 0; word <= line.size();) {
+            std::size_t next = line.find(' ', word);
+            if (next == std::string_view::npos) next = line.size();
+            const std::string_view piece = line.substr(word, next - word);
+            std::string candidate = current.empty() ? std::string(piece) : current + " " + std::string(piece);
+            if (!current.empty() && LayOut(candidate, primary, fallback).width > wrapPixels) {
+                out += current + "\n";
+                current = std::string(piece);
+            } else {
+                current = std::move(candidate);
+            }
+            word = next + 1;
+        }
+        out += current;
+        if (end == std::string_view::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::size_t TextRenderer::KeyHash::operator()(const KeyView& k) const {
     std::size_t h = std::hash<std::string_view>{}(k.text);
     h ^= std::hash<uint64_t>{}((static_cast<uint64_t>(k.rgb) << 32) ^ (static_cast<uint64_t>(k.size) << 2) ^
-                               static_cast<uint64_t>(k.align)) +
+                               (static_cast<uint64_t>(k.wrap) << 12) ^ static_cast<uint64_t>(k.align)) +
          0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -156,12 +185,17 @@ void TextRenderer::DropCache() {
     index_.clear();
 }
 
-SurfacePtr TextRenderer::RenderSurface(std::string_view text, int pixelSize, SDL_Color color,
-                                       TextAlign align) {
+SurfacePtr TextRenderer::RenderSurface(std::string_view text, int pixelSize, SDL_Color color, TextAlign align,
+                                       int wrapPixels) {
     if (!ok_ || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const FontPair fonts = Fonts(pixelSize);
     if (!fonts.primary) return nullptr;
+    std::string wrapped;
+    if (wrapPixels > 0) {
+        wrapped = Wrapped(text, wrapPixels, fonts.primary, fonts.fallback);
+        text = wrapped;
+    }
     color.a = 255;  // opacity is applied when the texture is drawn
 
     std::vector<Line> lines;
@@ -203,18 +237,19 @@ SurfacePtr TextRenderer::RenderSurface(std::string_view text, int pixelSize, SDL
     return surface;
 }
 
-TextRenderer::Rendered TextRenderer::Get(std::string_view text, int pixelSize, SDL_Color color,
-                                         TextAlign align) {
+TextRenderer::Rendered TextRenderer::Get(std::string_view text, int pixelSize, SDL_Color color, TextAlign align,
+                                         int wrapPixels) {
     if (!ok_ || !renderer_ || text.empty()) return {};
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    wrapPixels = std::max(wrapPixels, 0);
     const uint32_t rgb = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
-    const KeyView view{text, pixelSize, rgb, align};
+    const KeyView view{text, pixelSize, rgb, align, wrapPixels};
     if (auto it = index_.find(view); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->rendered;
     }
     Rendered rendered;
-    if (SurfacePtr surface = RenderSurface(text, pixelSize, color, align)) {
+    if (SurfacePtr surface = RenderSurface(text, pixelSize, color, align, wrapPixels)) {
         rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
         rendered.pixels = {surface->w, surface->h};
         if (rendered.texture) {
@@ -223,7 +258,7 @@ TextRenderer::Rendered TextRenderer::Get(std::string_view text, int pixelSize, S
         }
     }
     // Failures are cached too, so that a text that cannot be drawn costs nothing per frame.
-    lru_.push_front({Key{std::string(text), pixelSize, rgb, align}, rendered});
+    lru_.push_front({Key{std::string(text), pixelSize, rgb, align, wrapPixels}, rendered});
     index_.emplace(lru_.front().key, lru_.begin());
     while (lru_.size() > capacity_) {
         Entry& last = lru_.back();

@@ -41,11 +41,13 @@ public:
         Size2i pixels;
     };
     // The text's texture (rendered if not cached), or an empty result for empty text or a
-    // failure. Lines are separated by '\n' and aligned among themselves as asked.
-    Rendered Get(std::string_view text, int pixelSize, SDL_Color color, TextAlign align);
+    // failure. Lines are separated by '\n' and aligned among themselves as asked; with a wrap
+    // width above 0, a line wider than it also breaks at its last space that fits.
+    Rendered Get(std::string_view text, int pixelSize, SDL_Color color, TextAlign align, int wrapPixels = 0);
 
     // The text on a fresh surface, without caching (tests, tools).
-    SurfacePtr RenderSurface(std::string_view text, int pixelSize, SDL_Color color, TextAlign align);
+    SurfacePtr RenderSurface(std::string_view text, int pixelSize, SDL_Color color, TextAlign align,
+                             int wrapPixels = 0);
 
     // Forgets every rendered text (the renderer lost its textures).
     void DropCache();
@@ -59,12 +61,14 @@ private:
         int size;
         uint32_t rgb;
         TextAlign align;
+        int wrap;
     };
     struct KeyView {
         std::string_view text;
         int size;
         uint32_t rgb;
         TextAlign align;
+        int wrap;
     };
     struct KeyHash {
         using is_transparent = void;
@@ -76,10 +80,10 @@ private:
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
             return View(a).text == View(b).text && View(a).size == View(b).size &&
-                   View(a).rgb == View(b).rgb && View(a).align == View(b).align;
+                   View(a).rgb == View(b).rgb && View(a).align == View(b).align && View(a).wrap == View(b).wrap;
         }
     };
-    static KeyView View(const Key& k) { return {k.text, k.size, k.rgb, k.align}; }
+    static KeyView View(const Key& k) { return {k.text, k.size, k.rgb, k.align, k.wrap}; }
     static KeyView View(const KeyView& k) { return k; }
 
     struct Entry {

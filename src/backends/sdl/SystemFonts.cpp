@@ -40,7 +40,7 @@ bool CoversLanguage(FcPattern* pattern, const FcChar8* language) {
 
 }  // namespace
 
-std::optional<SystemFont> FindFamily(const std::string& family) {
+std::optional<SystemFont> FindFamily(const std::string& family, FontWeight weight) {
     if (!FcInit()) return std::nullopt;
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -49,29 +49,37 @@ std::optional<SystemFont> FindFamily(const std::string& family) {
         FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr));
     std::unique_ptr<FcFontSet, FontSetDeleter> list(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!list || list->nfont == 0) return std::nullopt;
-    // Of the family's faces, the upright one of regular weight, else the first listed.
+    // Of the family's faces, the upright one of the weight asked for, else the upright regular
+    // one, else the first listed.
+    const int wanted = weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
     FcPattern* best = list->fonts[0];
-    for (int i = 0; i < list->nfont; ++i) {
-        int weight = 0, slant = 0;
-        FcPatternGetInteger(list->fonts[i], FC_WEIGHT, 0, &weight);
+    FcPattern* regular = nullptr;
+    FcPattern* exact = nullptr;
+    for (int i = 0; i < list->nfont && !exact; ++i) {
+        int faceWeight = 0, slant = 0;
+        FcPatternGetInteger(list->fonts[i], FC_WEIGHT, 0, &faceWeight);
         FcPatternGetInteger(list->fonts[i], FC_SLANT, 0, &slant);
-        if (weight == FC_WEIGHT_REGULAR && slant == FC_SLANT_ROMAN) {
-            best = list->fonts[i];
-            break;
-        }
+        if (slant != FC_SLANT_ROMAN) continue;
+        if (faceWeight == wanted) exact = list->fonts[i];
+        if (faceWeight == FC_WEIGHT_REGULAR && !regular) regular = list->fonts[i];
     }
+    if (exact)
+        best = exact;
+    else if (regular)
+        best = regular;
     auto font = FontOf(best);
     if (font) font->family = family;  // the face may list the family under several names
     return font;
 }
 
-std::optional<SystemFont> FindForLanguage(const std::string& language) {
+std::optional<SystemFont> FindForLanguage(const std::string& language, FontWeight weight) {
     if (!FcInit()) return std::nullopt;
     const auto* lang = reinterpret_cast<const FcChar8*>(language.c_str());
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddString(pattern.get(), FC_LANG, lang);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     // The sorted list rather than the single best match: fontconfig's best match falls back
@@ -108,13 +116,13 @@ std::vector<std::string> InstalledFamilies() {
 const GameFonts& ForGame() {
     static const GameFonts fonts = [] {
         GameFonts f;
-        auto hangul = FindForLanguage("ko");
-        f.primary = FindFamily("Arial");
+        auto hangul = FindForLanguage("ko", FontWeight::Bold);
+        f.primary = FindFamily("Arial", FontWeight::Bold);
         if (f.primary)
             f.fallback = hangul;
         else
             f.primary = hangul;
-        if (!f.primary) f.primary = FindForLanguage("en");  // English at least
+        if (!f.primary) f.primary = FindForLanguage("en", FontWeight::Bold);  // English at least
         return f;
     }();
     return fonts;

@@ -22,8 +22,10 @@ void qv_draw_picture(int picture, float cx, float cy, float w, float h, float ro
 void qv_draw_rect(float cx, float cy, float w, float h, float rotation, float r, float g, float b, float a,
                   float fill, int fillMethod);
 // align: 0 left, 1 centre, 2 right
+// maxWidth: the widest the text may be drawn (CSS pixels); a wider one is drawn smaller (0: no
+// limit); with wrap 1, its lines first break between words
 void qv_draw_text(const char* text, int length, float cx, float cy, float sx, float sy, float rotation,
-                  float fontSize, int align, float r, float g, float b, float a);
+                  float fontSize, float maxWidth, int wrap, int align, float r, float g, float b, float a);
 // True once every registered picture and the fonts can be drawn.
 int qv_art_ready();
 

@@ -82,7 +82,7 @@ void WebRenderer::Draw(const DrawCommand& c) {
         case DrawCommand::Kind::Text:
             if (c.text && !c.text->empty())
                 qv_draw_text(c.text->data(), static_cast<int>(c.text->size()), c.center.x, c.center.y, c.size.x,
-                             c.size.y, c.rotation, c.fontSize, static_cast<int>(c.align), c.color.r, c.color.g,
+                             c.size.y, c.rotation, c.fontSize, c.maxWidth, c.wrap ? 1 : 0, static_cast<int>(c.align), c.color.r, c.color.g,
                              c.color.b, c.color.a);
             break;
     }

@@ -18,6 +18,10 @@ void ClearCondition::SetData(BoardIngredient type, int32_t count) {
     UpdateCount();
 }
 
+void ClearCondition::SetIcon(const std::string& picture) {
+    if (SpriteRenderer* icon = imgClearConditionIcon.Get()) icon->sprite = picture;
+}
+
 void ClearCondition::UpdateCount() {
     if (conditionCount <= 0) {
         if (GameObject* check = objCheckIcon.Get()) check->SetActive(true);
@@ -48,8 +52,10 @@ ClearCondition* ClearCondition::Create(GameObject* parent) {
 void ClearCondition::RegisterTemplate() {
     if (Templates::Has(templateName)) return;
     Templates::Register(templateName, [](GameObject& root) {
-        // The frame's count tab sits at its lower right; the count (or the check) is written on it.
-        constexpr Vec3 tab{14.8f, -18.7f, 0};
+        // The frame's count tab sits at its lower right; the count (or the check) is written on it,
+        // as large as the tab holds (a three-digit count and the Korean check are drawn smaller).
+        constexpr Vec3 tab{14.0f, -17.5f, 0};
+        constexpr float tabText = 25;
         auto* display = root.AddComponent<ClearCondition>();
         GameObject* frame = GameObject::Create("Frame", &root);
         auto* frameSprite = frame->AddComponent<SpriteRenderer>();
@@ -66,7 +72,8 @@ void ClearCondition::RegisterTemplate() {
         GameObject* count = GameObject::Create("Count", &root);
         count->SetLocalPosition(tab);
         auto* text = count->AddComponent<Text>();
-        text->fontSize = 12;
+        text->fontSize = 17;
+        text->maxWidth = tabText;
         text->orderInLayer = 3;
         display->txtClearConditionCount = text;
 
@@ -74,7 +81,8 @@ void ClearCondition::RegisterTemplate() {
         check->SetLocalPosition(tab);
         auto* mark = check->AddComponent<Text>();
         mark->text = TableManager::LocalString(LevelStrings::CHECK);
-        mark->fontSize = 11;
+        mark->fontSize = 14;
+        mark->maxWidth = tabText;
         mark->color = {0.6f, 1.0f, 0.6f, 1};
         mark->orderInLayer = 3;
         check->SetActive(false);

@@ -28,6 +28,8 @@ public:
     void SetData(BoardIngredient type, int32_t count);
     // Shows the count, or the check mark (and 0 from then on) once it is 0 or less.
     void UpdateCount();
+    // Shows another picture for the goal (the box goal takes the board's crate).
+    void SetIcon(const std::string& picture);
     void DecreaseCount() { --conditionCount; }
     bool IsClear() const { return conditionCount <= 0; }
     // Draws the whole display in a sorting layer (the HUD's, or a popup's over its dim).

@@ -10,6 +10,7 @@
 #include "board/assets/BoardSound.h"
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "board/elements/Cell.h"
+#include "board/elements/blocks/Box.h"
 #include "board/elements/chips/SpecialChip.h"
 #include "board/elements/decorations/Conveyor.h"
 #include "engine/Collider.h"
@@ -24,6 +25,7 @@
 #include "play/chips/RainbowYarn.h"
 #include "play/effects/PraiseWord.h"
 #include "play/hint/HintApi.h"
+#include "play/level/ClearCondition.h"
 #include "play/level/ControlManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameUIManager.h"
@@ -186,7 +188,21 @@ void IngameManager::CallbackGameStart(const ResPacketLevelData* res) {
     handler->CreateMovingCell(level_.listMovementDatas);
     handler->CreateBiscuit(level_.listBiscuitDatas);
     IngameUIManager::Inst()->Initialize();
+    ShowBoxGoalAsOnTheBoard(*handler);
     StartGame();
+}
+
+void IngameManager::ShowBoxGoalAsOnTheBoard(const BoardHandler& handler) {
+    // The box goal shows the strongest crate the board starts with, so the icon the player counts
+    // down looks like the crates in front of them (a level of dark crates has no light carton).
+    int32_t strongest = 0;
+    for (const Handle<Cell>& handle : handler.board.cells)
+        if (const Cell* cell = handle.Get())
+            if (const auto* box = dynamic_cast<const Box*>(cell->SlotBase.Get()))
+                strongest = std::max(strongest, box->curLevel);
+    if (strongest <= 0) return;
+    if (ClearCondition* goal = IngameUIManager::Inst()->FindClearCondition(BoardIngredient::Box))
+        goal->SetIcon("Box" + std::to_string(strongest));
 }
 
 void IngameManager::StartGame() {

@@ -82,6 +82,8 @@ public:
     // Builds the level from the first document of `res` and starts the main loop; nothing for no
     // data, an empty list or a document that is refused (the refusal is logged).
     void CallbackGameStart(const ResPacketLevelData* res);
+    // The box goal's icon becomes the strongest box the new board holds.
+    static void ShowBoxGoalAsOnTheBoard(const BoardHandler& handler);
     void StartGame();
     Routine ProcessGameRoutine();
     // One accepted player action: a move is spent and the after-turn routine starts.

@@ -8,6 +8,7 @@
 #include "engine/Graphics.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "framework/ButtonLabel.h"
 #include "framework/LocalizationText.h"
 #include "framework/AnimatorPopup.h"
 #include "framework/PopupTemplates.h"
@@ -45,7 +46,8 @@ ButtonParts AddButton(GameObject& parent, const std::string& name, int labelId, 
     object->SetLocalPosition(at);
     auto* button = object->AddComponent<Button>();
     button->size = size;
-    LocalizationText* text = PopupTemplates::AddText(*object, "Label", symbol, size.y * 0.42f);
+    LocalizationText* text = PopupTemplates::AddText(*object, "Label", symbol, size.y);
+    ButtonLabel::Apply(*text, size);
     if (labelId != 0) PopupTemplates::BindLabel(*text, labelId);
     return {button, text};
 }

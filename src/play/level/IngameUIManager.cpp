@@ -7,6 +7,7 @@
 #include "board/assets/SpawnStringIngameEffect.h"
 #include "engine/Templates.h"
 #include "engine/Tween.h"
+#include "framework/ButtonLabel.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupTemplates.h"
@@ -104,6 +105,8 @@ void IngameUIManager::LayOutClearConditions() {
     float at = band_ ? -0.5f * goalDisplayRowSpacing * static_cast<float>(shown - 1) : 0;
     for (const Handle<ClearCondition>& handle : clearConditions_) {
         if (ClearCondition* display = handle.Get()) {
+            const float scale = band_ ? goalDisplayBandScale : goalDisplayScale;
+            display->gameObject()->SetLocalScale({scale, scale, scale});
             display->gameObject()->SetLocalPosition(band_ ? Vec3{at, 0, 0} : Vec3{0, at, 0});
             at += band_ ? goalDisplayRowSpacing : -goalDisplaySpacing;
         }
@@ -240,7 +243,7 @@ void IngameUIManager::RegisterTemplate() {
 
         Text* level = AddLabel(*panel, "TxtLevel", {}, "Lv.", 30);
         AddRowLabel(*panel, "TxtMoves", LevelStrings::MOVES, 20);
-        Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 44);
+        Text* moves = AddLabel(*panel, "TxtMoveCount", {}, "0", 50);
         moves->gameObject()->AddComponent<MoveCountWarning>();
 
         GameObject* goals = GameObject::Create("TrfmClearCondition", panel);
@@ -266,7 +269,7 @@ void IngameUIManager::RegisterTemplate() {
         optionImage->orderInLayer = 1;
         auto* button = option->AddComponent<Button>();
         button->size = {130, 44};
-        AddRowLabel(*option, "Label", LevelStrings::PAUSE, 20)->color = Color::White();
+        ButtonLabel::Apply(*AddRowLabel(*option, "Label", LevelStrings::PAUSE, 20), {130, 44});
 
         auto* hud = root.AddComponent<IngameUIManager>();
         hud->TxtLevel = level;

@@ -33,7 +33,10 @@ public:
     static constexpr float collectEffectSeconds = 1.0f;
     static constexpr float goalDisplayScale = 1.3f;
     static constexpr float goalDisplaySpacing = 84.0f;  // between two goal displays of the column
-    static constexpr float goalDisplayRowSpacing = 76.0f;  // ... of the band's row
+    // Upright, the whole HUD is drawn smaller (the design area's width spans a phone's), so the
+    // band's goals are larger, for their counts to read at arm's length.
+    static constexpr float goalDisplayBandScale = 1.6f;
+    static constexpr float goalDisplayRowSpacing = 94.0f;  // ... of the band's row
     static constexpr float screenMargin = 16.0f;  // between the HUD and the safe area's edge
     static constexpr Vec2 columnSize{200, 600};   // held sideways
     static constexpr Vec2 bandSize{600, 200};     // held upright

@@ -25,6 +25,24 @@ LevelLayout::Fit LevelLayout::FitBoard(int32_t columns, const Rect& free) {
     return fit;
 }
 
+LevelLayout::SideFit LevelLayout::FitBesideHud(int32_t columns, const Rect& hud, const Rect& safe) {
+    SideFit fit;
+    const float left = hud.x + hud.width + hudGap;
+    const float width = safe.x + safe.width - margin - left, height = safe.height - 2 * margin;
+    fit.board.centre = {left + width / 2, safe.y + safe.height / 2};
+    if (columns <= 0 || width <= 0 || height <= 0) return fit;
+    // The far side keeps half the border (a portal's reach) inside the margin; the near side's
+    // reach lies in the gap.
+    const float cells = Board::cellSize * static_cast<float>(columns);
+    const Vec2 size = BoardExtent(columns, boardBorderCells);
+    fit.board.scale = std::min(width / (cells + (size.x - cells) / 2), height / size.y);
+    const float shown = cells * fit.board.scale;
+    const float slack = std::max(width - shown - (size.x - cells) / 2 * fit.board.scale, 0.0f);
+    fit.hudShift = slack / 2;
+    fit.board.centre.x = left + fit.hudShift + shown / 2;
+    return fit;
+}
+
 LevelLayout::Areas LevelLayout::Apply() {
     const ScreenRects rects = ScreenLayout::OfOrFitted(camera.Get());
     const BoardHandler* handler = boardHandler.Get();
@@ -44,8 +62,20 @@ LevelLayout::Areas LevelLayout::Apply() {
         const float left = hud.x + hud.width + margin, right = safe.x + safe.width - margin;
         areas.free = {left, safe.y + margin, right - left, safe.height - 2 * margin};
     }
+    Fit fit = FitBoard(fittedColumns_, areas.free);
+    if (hud.width > 0 && !rects.portrait()) {
+        const SideFit side = FitBesideHud(fittedColumns_, hud, safe);
+        fit = side.board;
+        if (IngameUIManager* ui = IngameUIManager::Existing(); ui && side.hudShift > 0)
+            if (GameObject* panel = ui->TrfmPanel.Get()) {
+                const Vec3 at = panel->position();
+                panel->SetPosition({at.x + side.hudShift, at.y, at.z});
+                areas.hud.x += side.hudShift;
+                areas.free.x += side.hudShift;
+                areas.free.width -= side.hudShift;
+            }
+    }
     if (GameObject* root = levelRoot.Get(); root && fittedColumns_ > 0) {
-        const Fit fit = FitBoard(fittedColumns_, areas.free);
         root->SetLocalScale({fit.scale, fit.scale, 1});
         root->SetPosition({fit.centre.x, fit.centre.y, root->position().z});
     }

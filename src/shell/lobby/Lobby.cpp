@@ -21,7 +21,7 @@
 namespace Quorvane {
 namespace {
 
-const char* const kTalkTexts[] = {"I love it!", "Great!", "Perfect!"};
+constexpr int kTalkTexts[] = {ShellStrings::TALK_LOVE, ShellStrings::TALK_GREAT, ShellStrings::TALK_PERFECT};
 
 }  // namespace
 
@@ -95,7 +95,7 @@ bool Lobby::CheckPlayable() const {
 
 std::string Lobby::GetTalkText() {
     // Which line the girl says only changes the look: a build before Play must not change the next board.
-    return kTalkTexts[Engine::cosmeticRandom().Range(0, 3)];
+    return ShellUi::Local(kTalkTexts[Engine::cosmeticRandom().Range(0, 3)]);
 }
 
 void Lobby::PlayMusic() {
@@ -170,7 +170,7 @@ void Lobby::ShowTutorial() {
     if (!record || record->gid != 1) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->effect()->Play("st_lobby_sfx_say");
     if (LobbyBottom* b = bottom.Get())
-        if (LobbyTooltip* guide = b->guidePlay.Get()) guide->Show(true, GUIDE_TEXT);
+        if (LobbyTooltip* guide = b->guidePlay.Get()) guide->Show(true, ShellUi::Local(ShellStrings::GUIDE_PLAY));
 }
 
 void Lobby::GameStart() {
@@ -219,7 +219,7 @@ void Lobby::GameClear() {
     if (LobbyGirlList* girls = b->girls.Get()) girls->Fun();
     if (LobbyTooltip* talk = b->talk.Get()) {
         talk->autoHide = true;
-        talk->Show(true, "Girl", "Nice!");
+        talk->Show(true, ShellUi::Local(ShellStrings::SPEAKER_GIRL), ShellUi::Local(ShellStrings::TALK_NICE));
     }
     PlayMusic();
 }
@@ -239,7 +239,7 @@ void Lobby::AddFurniture() {
     if (!CheckBuyable()) {
         if (LobbyTooltip* guide = b->guidePlay.Get()) {
             guide->autoHide = true;
-            guide->Show(true, GUIDE_TEXT);
+            guide->Show(true, ShellUi::Local(ShellStrings::GUIDE_PLAY));
         }
         return;
     }
@@ -254,7 +254,7 @@ void Lobby::AddFurniture() {
         if (LobbyValueBtn* coins = t->btnCoin.Get()) coins->SetValue(record->coin, true);
     if (LobbyTooltip* talk = b->talk.Get()) {
         talk->autoHide = true;
-        talk->Show(true, "Girl", GetTalkText());
+        talk->Show(true, ShellUi::Local(ShellStrings::SPEAKER_GIRL), GetTalkText());
     }
     if (LobbyValueBtn* build = b->btnBuild.Get()) build->ShowOrHide(CheckBuyable(), false);
     if (LobbyGirlList* girls = b->girls.Get()) girls->Fun();

@@ -33,7 +33,6 @@ public:
     static constexpr int STEP_PRICE = 90;
     static constexpr int COINS_FLOWN = 5;
     static constexpr const char* MUSIC = "st_lobby_bgm";
-    static constexpr const char* GUIDE_TEXT = "Play the Level to Earn Coins";
 
     Handle<Camera> cameraUI;
     Handle<Camera> cameraClip;

@@ -8,6 +8,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Templates.h"
 #include "engine/Ui.h"
+#include "framework/ButtonLabel.h"
 #include "framework/LocalizationText.h"
 #include "framework/PopupManager.h"
 #include "framework/PopupSettings.h"
@@ -68,6 +69,10 @@ constexpr Vec2 kCreateParticleRise{0, 60};
 // 1136 x 640 wall picture.
 constexpr Vec3 kBuntingPivot{0, 294, 0};
 constexpr Vec3 kLampPivot{132, 320, 0};
+// The widest the labels may be: Play's green less its rounded ends; Build's right of the hammer.
+constexpr float kPlayLabelWidth = 190;
+constexpr float kBuildLabelWidth = 100;
+constexpr float kBubbleInset = 56;  // a speech bubble's outline and air, both sides together
 
 Spot Raised(Spot spot, Vec2 by) {
     spot.landscape.offset = spot.landscape.offset + by;
@@ -134,9 +139,12 @@ LobbyTooltip* AddTooltip(GameObject& parent, const char* name, const char* pictu
     box->AddComponent<CanvasGroup>();
     AddPicture(*box, "Bubble", picture, size, {0, 0, 0}, kBubbles);
     tooltip->container = box;
-    tooltip->txt1 = AddLabel(*box, "Txt1", "", 22, textAt + Vec3{0, 30, 0}, kBubbles + 1);
-    tooltip->txt2 = AddLabel(*box, "Txt2", "", 30, textAt + Vec3{0, -4, 0}, kBubbles + 1);
+    tooltip->txt1 = AddLabel(*box, "Txt1", "", 22, textAt + Vec3{0, 26, 0}, kBubbles + 1);
+    tooltip->txt2 = AddLabel(*box, "Txt2", "", 30, textAt + Vec3{0, -6, 0}, kBubbles + 1);
     tooltip->txt3 = AddLabel(*box, "Txt3", "", 20, textAt + Vec3{0, -36, 0}, kBubbles + 1);
+    // Every line keeps inside the bubble's body, in either language.
+    for (const Handle<LocalizationText>& line : {tooltip->txt1, tooltip->txt2, tooltip->txt3})
+        line.Get()->maxWidth = size.x - kBubbleInset;
     return tooltip;
 }
 
@@ -234,17 +242,27 @@ void Build(Scene&) {
     life->cars = cars;
     life->partSparkle = partSparkle;
 
-    LobbyValueBtn* play = AddValueButton(*AddAnchored(*bottomObject, "PlayCorner", kPlayAt), "btnPlay",
-                                         "lobby_btn_play", {280, 110}, {0, 0, 0}, {0, -14, 0}, 44, Color::White());
-    AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 24, {0, 26, 0}, kButtons + 2,
-             Color::White())
-        ->stringTableID = ShellStrings::LEVEL;  // follows a change of language
+    // The labels keep inside the pills' green (y -33 to 43, rounded ends 32 wide): the caption
+    // clear of the highlight at the top, the number clear of the bottom edge.
+    LobbyValueBtn* play =
+        AddValueButton(*AddAnchored(*bottomObject, "PlayCorner", kPlayAt), "btnPlay", "lobby_btn_play",
+                       {280, 110}, {0, 0, 0}, {0, -10, 0}, 38, ButtonLabel::COLOR);
+    play->txt.Get()->maxWidth = kPlayLabelWidth;
+    LocalizationText* playCaption =
+        AddLabel(*play->gameObject(), "Caption", ShellUi::Local(ShellStrings::LEVEL), 22, {0, 21, 0},
+                 kButtons + 2, ButtonLabel::COLOR);
+    playCaption->maxWidth = kPlayLabelWidth;
+    playCaption->stringTableID = ShellStrings::LEVEL;  // follows a change of language
     bottom->btnPlay = play;
-    LobbyValueBtn* build = AddValueButton(*AddAnchored(*bottomObject, "BuildCorner", kBuildAt), "btnBuild",
-                                          "lobby_btn_build", {220, 110}, {0, 0, 0}, {34, -16, 0}, 28, Color::White());
-    AddLabel(*build->gameObject(), "Caption", ShellUi::Local(ShellStrings::BUILD), 26, {34, 18, 0}, kButtons + 2,
-             Color::White())
-        ->stringTableID = ShellStrings::BUILD;
+    LobbyValueBtn* build =
+        AddValueButton(*AddAnchored(*bottomObject, "BuildCorner", kBuildAt), "btnBuild", "lobby_btn_build",
+                       {220, 110}, {0, 0, 0}, {34, -14, 0}, 28, ButtonLabel::COLOR);
+    build->txt.Get()->maxWidth = kBuildLabelWidth;
+    LocalizationText* buildCaption =
+        AddLabel(*build->gameObject(), "Caption", ShellUi::Local(ShellStrings::BUILD), 26, {34, 18, 0},
+                 kButtons + 2, ButtonLabel::COLOR);
+    buildCaption->maxWidth = kBuildLabelWidth;
+    buildCaption->stringTableID = ShellStrings::BUILD;
     build->SetValue(Lobby::STEP_PRICE, false);
     bottom->btnBuild = build;
 

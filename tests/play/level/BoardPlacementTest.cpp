@@ -1,6 +1,7 @@
 // Where the level's parts sit on screens of every shape, for boards of both parities up to the
 // widest: the HUD inside the safe area and clear of the board, the board as large as the rest
-// allows and centred in it, the background over the whole screen, touches given as screen points
+// allows (upright centred below the band, sideways at one gap from the HUD's column, the two
+// centred together), the background over the whole screen, touches given as screen points
 // landing on the cells a player sees there, and collected chips flying onto their goal's icon. A
 // phone turned in the middle of a level rearranges it on the next frame.
 #include <gtest/gtest.h>
@@ -100,8 +101,9 @@ protected:
         ASSERT_NE(option, nullptr);
         EXPECT_TRUE(ScreenLayout::Inside(Covered(*option->gameObject(), option->size), rects.safe));
 
-        // The board is centred between the HUD and the far edge of the safe area, and along one
-        // axis it reaches as far as its margin and its border allow: as large as the room lets it.
+        // Along one axis the board reaches as far as its margin and its border allow: as large as
+        // the room lets it. Upright it is centred below the band; sideways it keeps its gap to the
+        // HUD's column, and what room is left over is shared out on both sides of the two.
         const bool upright = rects.portrait();
         EXPECT_EQ(upright, std::get<0>(GetParam()).size.height > std::get<0>(GetParam()).size.width);
         const Rect& safe = rects.safe;
@@ -109,11 +111,19 @@ protected:
         const float right = safe.x + safe.width - (board.x + board.width);
         const float bottom = board.y - safe.y;
         const float top = (upright ? panel.y : safe.y + safe.height) - (board.y + board.height);
-        EXPECT_NEAR(left, right, 0.5f);
         EXPECT_NEAR(top, bottom, 0.5f);
         const float border = LevelLayout::boardBorderCells / 2 * board.height / Board::height;
-        EXPECT_NEAR(std::min(left, top), LevelLayout::margin + border, 0.5f)
-            << "board " << Describe(board) << " in " << Describe(safe);
+        const float reach = LevelLayout::margin + border;
+        if (upright) {
+            EXPECT_NEAR(left, right, 0.5f);
+            EXPECT_NEAR(std::min(left, top), reach, 0.5f) << "board " << Describe(board) << " in " << Describe(safe);
+        } else {
+            EXPECT_NEAR(left, LevelLayout::hudGap, 0.5f) << "board " << Describe(board);
+            const float spareRight = right - reach, spareLeft = panel.x - safe.x - IngameUIManager::screenMargin;
+            EXPECT_NEAR(spareLeft, spareRight, 0.5f) << "panel " << Describe(panel) << ", board " << Describe(board);
+            EXPECT_NEAR(std::min(spareRight, top - reach), 0, 0.5f)
+                << "board " << Describe(board) << " in " << Describe(safe);
+        }
 
         // The background covers the whole screen.
         GameObject* background = Game::Instance()->gameObject()->Find("Background");
@@ -186,13 +196,39 @@ TEST_P(LevelLayoutTest, TurningTheScreenMidLevelRearrangesItOnTheNextFrame) {
     EXPECT_EQ(level().MoveCount(), 19);
 }
 
-// Widths of both parities, up to the widest a document allows.
+// Widths of both parities, from the narrowest to the widest a document allows.
 INSTANTIATE_TEST_SUITE_P(Screens, LevelLayoutTest,
-                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(7, 8, 12)),
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(5, 7, 8, 12)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     std::to_string(std::get<1>(info.param)) + "Columns";
                          });
+
+// Sideways, the gap between the HUD's column and the board is the same for every board width on
+// every landscape shape: a narrow board does not drift away from its goals, a wide one does not
+// crowd them.
+TEST(LevelLayoutGap, TheBoardKeepsOneGapToTheHudForEveryWidthSideways) {
+    for (const Screen& screen : kScreens) {
+        if (screen.size.height > screen.size.width) continue;
+        const Rect safe{static_cast<float>(screen.insets.left), static_cast<float>(screen.insets.bottom),
+                        static_cast<float>(screen.size.width - screen.insets.left - screen.insets.right),
+                        static_cast<float>(screen.size.height - screen.insets.top - screen.insets.bottom)};
+        const Vec2 column = IngameUIManager::columnSize;
+        const Rect hud{safe.x + IngameUIManager::screenMargin, safe.y + (safe.height - column.y) / 2, column.x,
+                       column.y};
+        for (int columns = 5; columns <= Board::width; ++columns) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + std::to_string(columns) + " columns");
+            const LevelLayout::SideFit fit = LevelLayout::FitBesideHud(columns, hud, safe);
+            const float cells = Board::cellSize * static_cast<float>(columns) * fit.board.scale;
+            const float boardLeft = fit.board.centre.x - cells / 2;
+            EXPECT_NEAR(boardLeft - (hud.x + fit.hudShift + hud.width), LevelLayout::hudGap, 0.01f);
+            EXPECT_GE(fit.hudShift, 0);
+            // The board's border stays inside the margin on the far side.
+            const float border = LevelLayout::boardBorderCells / 2 * Board::cellSize * fit.board.scale;
+            EXPECT_LE(fit.board.centre.x + cells / 2 + border, safe.x + safe.width - LevelLayout::margin + 0.01f);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace Quorvane::LevelTesting

@@ -25,6 +25,10 @@ namespace {
 
 constexpr float kHandOverSeconds = 0.5f;
 constexpr float kPortalOffset = Board::cellSize * 0.5f;  // half a cell, towards the tile's edge
+// The belt's direction is also drawn over the chips, on the edge each tile hands its contents
+// over, since the chevrons of the belt itself lie under them.
+constexpr const char* kArrowPicture = "conveyor_arrow";
+constexpr int kArrowOrder = Board::orderInLayerLayered + 1;
 
 enum class BeltPicture { None = -1, Straight = 0, Corner = 1 };
 
@@ -125,6 +129,7 @@ void Conveyor::SetData(int32_t prevX, int32_t prevY, Conveyor* next) {
         }
         renderer->gameObject()->SetLocalRotationZ(look.angle);
     }
+    ShowDirection(to);
 
     if (GameObject* old = portal.Get()) GameObject::Destroy(old);
     portal.Reset();
@@ -140,6 +145,26 @@ void Conveyor::SetData(int32_t prevX, int32_t prevY, Conveyor* next) {
     if (auto* renderer = marker->GetComponentInChildren<SpriteRenderer>(true))
         renderer->orderInLayer = Board::orderInLayerTile + 1;
     portal = marker;
+}
+
+void Conveyor::ShowDirection(Side to) {
+    GameObject* arrow = direction.Get();
+    if (to == Side::Null) {
+        if (arrow) arrow->SetActive(false);
+        return;
+    }
+    if (!arrow) {
+        arrow = GameObject::Create("Direction", gameObject());
+        auto* renderer = arrow->AddComponent<SpriteRenderer>();
+        renderer->sprite = kArrowPicture;
+        if (const SpriteRenderer* belt = Sprite()) renderer->SetSortingLayer(belt->sortingLayerName());
+        renderer->orderInLayer = kArrowOrder;
+        direction = arrow;
+    }
+    const float dx = static_cast<float>(Utils::SideOffsetX(to)), dy = static_cast<float>(Utils::SideOffsetY(to));
+    arrow->SetLocalPosition({dx * kPortalOffset, dy * kPortalOffset, 0});
+    arrow->SetLocalRotationZ(dx > 0 ? 0.0f : dx < 0 ? 180.0f : dy > 0 ? 90.0f : 270.0f);
+    arrow->SetActive(true);
 }
 
 void Conveyor::PrepareToMove() {

@@ -7,6 +7,7 @@
 
 #include "board/elements/decorations/Decoration.h"
 #include "board/model/BoardPosition.h"
+#include "board/model/Side.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -35,9 +36,11 @@ public:
     BoardPosition prevPos{-1, -1};
     Handle<Conveyor> nextConveyor;
     bool isMoving = false;
-    Handle<GameObject> portal;  // the marker on an open end, if this tile has one
+    Handle<GameObject> portal;     // the marker on an open end, if this tile has one
+    Handle<GameObject> direction;  // the arrow over the edge the contents leave by
 
 private:
+    void ShowDirection(Side to);
     static Routine EndHandOver(Handle<Conveyor> tile, float duration);
 };
 
