@@ -147,6 +147,7 @@ private:
     bool quit_ = false;
     std::function<void(const std::string&)> logSink_;  // a member, not a part: parts log as they go
     std::vector<PointerEvent> events_;
+    std::vector<KeyEvent> keyEvents_;
     std::vector<Handle<Component>> frameComponents_;
     bool frameComponentsStale_ = true;
     std::vector<Handle<GameObject>> destroyObjects_;

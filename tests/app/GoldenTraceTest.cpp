@@ -20,7 +20,7 @@
 namespace Quorvane::App {
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGolden = std::filesystem::path(QUORVANE_TEST_SOURCE) / "app" / "golden";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream file(path);

@@ -72,6 +72,8 @@ Trace::Record StateRecord(const LevelStateView& view) {
     }
     state["cells"] = std::move(cells);
     state["holes"] = std::move(holes);
+    if (view.cursor)
+        state["cursor"] = Trace::Record{{"x", view.cursor->x}, {"y", view.cursor->y}, {"picked", view.cursor->picked}};
     return state;
 }
 

@@ -7,11 +7,12 @@
 //   {"event":"state","moves":12,"running":true,"stable":true,"timeScale":1,"combo":0,
 //    "goals":{"RedChip":4},
 //    "cells":[{"x":0,"y":0,"base":{"type":"RedChip"},"layered":null,"carpet":{"type":"GrassTile","level":1}},
-//    ...], "holes":[{"x":3,"y":8}]}
+//    ...], "holes":[{"x":3,"y":8}], "cursor":{"x":0,"y":0,"picked":false}}
 //
 // Cells are listed in the board's own order (columns from the left, each from the bottom row),
 // holes likewise, within the level's columns and the board's nine rows.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,13 @@ struct LevelStateView {
     bool stable = false;                   // IsStableBoard
     float timeScale = 1;
     int32_t combo = 0;
+    // The keys' board cursor, once a key press has shown it: its cell and whether a chip is
+    // picked. Absent before, so pointer play writes the records it always wrote.
+    struct Cursor {
+        int32_t x = 0, y = 0;
+        bool picked = false;
+    };
+    std::optional<Cursor> cursor;
 };
 
 // One slot: null when empty, else {"type": ingredient name} with "level" for an obstacle.
