@@ -30,6 +30,7 @@ struct KeyEvent {
     Kind kind = Kind::Down;
     Key key = Key::Space;
     bool repeat = false;
+    friend constexpr bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
 // The names are SDL's ("Left", "Return", "F11"); nothing for a name that is not one of the keys.
