@@ -15,8 +15,8 @@
 namespace Quorvane {
 namespace {
 
-// Above the chips and the chip selector, below nothing of the board's that matters.
-constexpr int kOrderInLayer = 5;
+// Above the chips, below the chip selector (order 0), whose gold corners then show a pick over it.
+constexpr int kOrderInLayer = -1;
 
 struct CursorSlot {
     Handle<BoardCursor> cursor;

@@ -43,6 +43,16 @@ TEST_F(HeadlessRunTest, EscapeDropsAPickAndTheLevelPlaysOn) {
     EXPECT_EQ(trace.back()["outcome"], "running");
 }
 
+TEST_F(HeadlessRunTest, EscapeClosesAPopupAsItsCloseButtonDoes) {
+    const std::string toOffer = "stable\nswap 2 1 2 0\nstable\n";
+    const Records pressed = Play(Level(kThreeReds, "BA.C1:30", 1), toOffer + "press BtnClose\nwait 2\n");
+    const Records escaped = Play(Level(kThreeReds, "BA.C1:30", 1), toOffer + "key Escape\nwait 2\n");
+    ASSERT_EQ(Events(escaped, "popup").size(), Events(pressed, "popup").size());
+    EXPECT_EQ(Events(escaped, "popup").back()["name"], "PopupGameFail");
+    EXPECT_EQ(escaped.back()["outcome"], pressed.back()["outcome"]);
+    EXPECT_EQ(escaped.back()["outcome"], "failed");
+}
+
 TEST(KeyCommand, NamesAKeyAsSdlSpellsIt) {
     const ScriptParseResult good = ParseScript("key Left\nkey F11\nblur\n");
     ASSERT_TRUE(good.script) << good.error->ToString();
