@@ -43,6 +43,23 @@ TEST_F(HeadlessRunTest, EscapeDropsAPickAndTheLevelPlaysOn) {
     EXPECT_EQ(trace.back()["outcome"], "running");
 }
 
+TEST_F(HeadlessRunTest, ReturnOnAPickedFireworkFiresItAsASecondTapDoes) {
+    // The firework 'H' on (1, 1); the keys' play against the pointer's two taps.
+    const std::vector<std::string> board{"rgbcy", "gbcyr", "bHyrg", "cyTgb"};
+    const Records tapped = Play(Level(board, "BA.C1:30", 2), "stable\ntap 1 1\ntap 1 1\nstable\ndump\n");
+    const Records keyed =
+        Play(Level(board, "BA.C1:30", 2), "stable\nkey Up\nkey Up\nkey Right\nkey Space\nkey Return\nstable\ndump\n");
+    ASSERT_EQ(Events(keyed, "turn").size(), 1u);
+    EXPECT_EQ(Events(keyed, "turn")[0]["moves"], 1);
+    EXPECT_EQ(Sound(keyed, "pt_sfx_ingame_block_move"), nullptr);  // fired, not swapped
+    const Records keyedStates = Events(keyed, "state");
+    const Records tappedStates = Events(tapped, "state");
+    ASSERT_FALSE(keyedStates.empty());
+    ASSERT_FALSE(tappedStates.empty());
+    EXPECT_EQ(keyedStates[0]["cells"], tappedStates[0]["cells"]);
+    EXPECT_EQ(keyedStates[0]["cursor"].dump(), R"({"x":1,"y":1,"picked":false})");
+}
+
 TEST_F(HeadlessRunTest, EscapeClosesAPopupAsItsCloseButtonDoes) {
     const std::string toOffer = "stable\nswap 2 1 2 0\nstable\n";
     const Records pressed = Play(Level(kThreeReds, "BA.C1:30", 1), toOffer + "press BtnClose\nwait 2\n");
