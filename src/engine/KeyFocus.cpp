@@ -14,8 +14,10 @@ namespace {
 
 constexpr float kRingWidth = 4;   // design units
 constexpr float kRingMargin = 6;  // outside the button's rectangle
+constexpr float kRingEdge = 1.5f;  // the dark edge on either side of the gold
 constexpr int kRingOrderAbove = 50;
-const Color kRingColor{1.0f, 0.86f, 0.2f, 1.0f};
+const Color kRingColor{1.0f, 0.84f, 0.16f, 1.0f};
+const Color kRingEdgeColor{0.11f, 0.16f, 0.36f, 1.0f};
 
 struct FocusState {
     Handle<Button> focused;
@@ -39,32 +41,41 @@ void HideRing(FocusState& f) {
     f.ring.Reset();
 }
 
-// Four bars around the button, its children, drawn above it and its label.
+// Four bars around the button, its children, drawn above it and its label: gold over a dark edge,
+// so the ring reads on light panels and dark backgrounds alike.
 void ShowRing(FocusState& f, Button& button) {
     HideRing(f);
     GameObject& target = *button.gameObject();
     GameObject* ring = GameObject::Create("FocusRing", &target);
     ring->layer = target.layer;
     const RendererBase* below = target.GetComponent<RendererBase>();
-    const Vec2 outer = button.size + Vec2{2 * kRingMargin, 2 * kRingMargin};
     const struct {
-        Vec2 at, size;
-    } bars[] = {
-        {{0, (outer.y - kRingWidth) / 2}, {outer.x, kRingWidth}},
-        {{0, -(outer.y - kRingWidth) / 2}, {outer.x, kRingWidth}},
-        {{-(outer.x - kRingWidth) / 2, 0}, {kRingWidth, outer.y}},
-        {{(outer.x - kRingWidth) / 2, 0}, {kRingWidth, outer.y}},
-    };
-    for (const auto& bar : bars) {
-        GameObject* piece = GameObject::Create("Bar", ring);
-        piece->layer = target.layer;
-        piece->SetLocalPosition({bar.at.x, bar.at.y, 0});
-        auto* image = piece->AddComponent<Image>();
-        image->size = bar.size;
-        image->color = kRingColor;
-        if (below) {
-            image->SetSortingLayer(below->sortingLayerName());
-            image->orderInLayer = below->orderInLayer + kRingOrderAbove;
+        Color color;
+        float width;
+        int order;
+    } layers[] = {{kRingEdgeColor, kRingWidth + 2 * kRingEdge, 0}, {kRingColor, kRingWidth, 1}};
+    for (const auto& layer : layers) {
+        const float w = layer.width;
+        const Vec2 outer = button.size + Vec2{2 * kRingMargin + (w - kRingWidth), 2 * kRingMargin + (w - kRingWidth)};
+        const struct {
+            Vec2 at, size;
+        } bars[] = {
+            {{0, (outer.y - w) / 2}, {outer.x, w}},
+            {{0, -(outer.y - w) / 2}, {outer.x, w}},
+            {{-(outer.x - w) / 2, 0}, {w, outer.y}},
+            {{(outer.x - w) / 2, 0}, {w, outer.y}},
+        };
+        for (const auto& bar : bars) {
+            GameObject* piece = GameObject::Create("Bar", ring);
+            piece->layer = target.layer;
+            piece->SetLocalPosition({bar.at.x, bar.at.y, 0});
+            auto* image = piece->AddComponent<Image>();
+            image->size = bar.size;
+            image->color = layer.color;
+            if (below) {
+                image->SetSortingLayer(below->sortingLayerName());
+                image->orderInLayer = below->orderInLayer + kRingOrderAbove + layer.order;
+            }
         }
     }
     f.ring = ring;
