@@ -36,6 +36,12 @@ mergeInto(LibraryManager.library, {
       for (var k = 0; k < 4; k++) HEAPF32[(events >> 2) + i * 4 + k] = list[i][k];
     return list.length;
   },
+  qv_poll_keys: function (events, max) {
+    var list = Module.web.input.takeKeys(max);
+    for (var i = 0; i < list.length; i++)
+      for (var k = 0; k < 3; k++) HEAP32[(events >> 2) + i * 3 + k] = list[i][k];
+    return list.length;
+  },
   qv_audio_load: function (file) {
     var path = UTF8ToString(file);
     return Module.web.sound.load(path, FS.readFile(path));

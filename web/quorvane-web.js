@@ -341,8 +341,27 @@ function createQuorvaneWeb(canvas, trace) {
     active = null;
     queue.push([3, 0, 0, 0]);
   });
+  // --- the keys the game reads, as the Key enum numbers them (Left, Right, Up, Down, Space,
+  // Return, Escape, Tab); each event is kind (0 down, 1 up, 2 the page lost the focus), key, repeat
+  var keyQueue = [];
+  var keyCodes = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Enter: 5, Escape: 6, Tab: 7 };
+  function keyEvent(kind) {
+    return function (e) {
+      var key = keyCodes[e.key];
+      if (key === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
+      keyQueue.push([kind, key, e.repeat ? 1 : 0]);
+      e.preventDefault();  // the arrows and Space would scroll the page, Tab would leave the canvas
+    };
+  }
+  window.addEventListener('keydown', keyEvent(0));
+  window.addEventListener('keyup', keyEvent(1));
+  window.addEventListener('blur', function () { keyQueue.push([2, 0, 0]); });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') keyQueue.push([2, 0, 0]);
+  });
   var input = {
     take: function (max) { return queue.splice(0, max); },
+    takeKeys: function (max) { return keyQueue.splice(0, max); },
   };
 
   // --- sound: browsers start it only after the player's first touch or click, so the context that

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/KeyFocus.h"
 #include "engine/Rendering.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -216,8 +217,11 @@ void EngineInstance::RunFrame() {
     bool quit = false;
     backend_->PollEvents(events_, quit);
     if (quit) quit_ = true;
+    backend_->PollKeys(keyEvents_);
     Input::BeginFrame(events_);
+    Input::BeginKeys(keyEvents_);
     EventSystem::DispatchPointer();
+    KeyFocus::Dispatch();
     // 3. scenes
     SceneManager::StepLoads();
     // 4. updates

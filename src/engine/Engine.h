@@ -12,7 +12,8 @@
 //
 // Frame order (RunFrame), the one place it is written down:
 //   1. time       — real seconds from the backend; game time = real time × time scale
-//   2. input      — pointer events become this frame's touch / mouse state; UI buttons
+//   2. input      — pointer and key events become this frame's touch / mouse / key state;
+//                   UI buttons take the pointer, then the keys' focus takes its keys
 //   3. scenes     — background scene loads advance
 //   4. updates    — Start (first frame only), then Update of every active component
 //   5. routines   — every routine whose wait is over resumes
@@ -147,6 +148,7 @@ private:
     bool quit_ = false;
     std::function<void(const std::string&)> logSink_;  // a member, not a part: parts log as they go
     std::vector<PointerEvent> events_;
+    std::vector<KeyEvent> keyEvents_;
     std::vector<Handle<Component>> frameComponents_;
     bool frameComponentsStale_ = true;
     std::vector<Handle<GameObject>> destroyObjects_;

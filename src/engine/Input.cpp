@@ -1,6 +1,8 @@
 #include "engine/Input.h"
 #include "engine/Engine.h"
 
+#include <array>
+
 namespace Quorvane {
 namespace {
 
@@ -10,7 +12,13 @@ struct State {
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     Vec2 mouse;
     bool lastWasTouch = false;
+    std::array<bool, kKeyCount> keyHeld{}, keyDown{}, keyUp{};
+    bool focusLost = false;
 };
+
+std::size_t Index(Key key) {
+    return static_cast<std::size_t>(key);
+}
 
 State& state() {
     return Engine::current().Part<State>();
@@ -94,6 +102,64 @@ void Input::BeginFrame(std::vector<PointerEvent>& events) {
             }
             if (transition) mouseChanged = true;
         }
+    }
+    events.erase(events.begin(), events.begin() + static_cast<long>(used));
+}
+
+bool Input::GetKeyDown(Key key) {
+    return state().keyDown[Index(key)];
+}
+bool Input::GetKey(Key key) {
+    return state().keyHeld[Index(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return state().keyUp[Index(key)];
+}
+bool Input::anyKeyDown() {
+    const State& s = state();
+    for (bool down : s.keyDown)
+        if (down) return true;
+    return false;
+}
+bool Input::focusLost() {
+    return state().focusLost;
+}
+void Input::UseKeyDown(Key key) {
+    state().keyDown[Index(key)] = false;
+}
+
+void Input::BeginKeys(std::vector<KeyEvent>& events) {
+    State& s = state();
+    s.keyDown.fill(false);
+    s.keyUp.fill(false);
+    s.focusLost = false;
+    std::array<bool, kKeyCount> changed{};
+    bool anyChanged = false;
+    std::size_t used = 0;
+    for (; used < events.size(); ++used) {
+        const KeyEvent& e = events[used];
+        if (e.kind == KeyEvent::Kind::FocusLost) {
+            // It releases every held key at once: it waits for a frame no key has changed in.
+            if (anyChanged) break;
+            for (std::size_t k = 0; k < s.keyHeld.size(); ++k)
+                if (s.keyHeld[k]) s.keyUp[k] = true;
+            s.keyHeld.fill(false);
+            s.focusLost = true;
+            ++used;
+            break;
+        }
+        const std::size_t k = Index(e.key);
+        if (k >= s.keyHeld.size()) continue;
+        if (changed[k]) break;
+        if (e.kind == KeyEvent::Kind::Down) {
+            if (s.keyHeld[k] && !e.repeat) continue;  // a second report of a held key
+            s.keyHeld[k] = s.keyDown[k] = true;
+        } else {
+            if (!s.keyHeld[k]) continue;
+            s.keyHeld[k] = false;
+            s.keyUp[k] = true;
+        }
+        changed[k] = anyChanged = true;
     }
     events.erase(events.begin(), events.begin() + static_cast<long>(used));
 }

@@ -189,6 +189,31 @@ void Slider::Show() {
     }
 }
 
+Vec2 EventSystem::ScreenCentre(const Button& button) {
+    const Camera* camera = CameraFor(*button.gameObject());
+    return camera ? camera->WorldToScreenPoint(button.gameObject()->position()) : Vec2{};
+}
+
+void EventSystem::ReachableButtons(std::vector<Button*>& out) {
+    out.clear();
+    std::vector<std::pair<std::vector<std::size_t>, Button*>> keyed;
+    for (Button* button : pointer().buttons) {
+        if (!button->isActiveAndEnabled() || !button->HasListeners() || !button->IsInteractableInHierarchy())
+            continue;
+        if (!CameraFor(*button->gameObject()) || ButtonAt(ScreenCentre(*button)) != button) continue;
+        std::vector<std::size_t> key;
+        if (TreeKey(*button->gameObject(), key)) keyed.emplace_back(std::move(key), button);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (auto& [key, button] : keyed) out.push_back(button);
+}
+
+void EventSystem::Press(Button& button) {
+    Handle<Button> pressed(&button);
+    if (pointer().clickObserver) pointer().clickObserver(button);
+    if (Button* still = pressed.Get()) still->Click();
+}
+
 bool EventSystem::IsPointerOverButton() {
     return pointer().overButton;
 }

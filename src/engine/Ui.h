@@ -21,11 +21,15 @@ public:
     ~Button() override;
     Vec2 size{100, 40};  // the pressable rectangle, centred on the object, design units
     bool interactable = true;
+    // Escape presses it while it can be reached (a popup's close button).
+    bool cancel = false;
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
     // Runs the listeners as a click would (tests, keyboard shortcuts).
     void Click();
+    // A button without listeners (a popup's dim) only keeps touches from what lies below.
+    bool HasListeners() const { return !listeners_.empty(); }
     bool ContainsWorldPoint(Vec2 world) const;
     // Interactable itself and under interactable, raycast-blocking groups.
     bool IsInteractableInHierarchy() const;
@@ -93,6 +97,15 @@ public:
     // Hears every click the pointer makes, before the button's listeners run (recordings of
     // play). One observer per engine; an empty function removes it.
     static void SetClickObserver(std::function<void(Button&)> observer);
+
+    // --- for the keys' focus
+    // The buttons a tap on their centre would press (so the scene's buttons behind a popup's dim
+    // are out), that do something when pressed, in the order the renderer draws them.
+    static void ReachableButtons(std::vector<Button*>& out);
+    // The button's centre on the screen (pixels, origin lower-left), through its camera.
+    static Vec2 ScreenCentre(const Button& button);
+    // A press as the pointer's click makes it: the click observer hears it, then the listeners.
+    static void Press(Button& button);
 };
 
 }  // namespace Quorvane

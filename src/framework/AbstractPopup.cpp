@@ -1,12 +1,33 @@
 #include "framework/AbstractPopup.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <typeinfo>
 
+#include "engine/Ui.h"
 #include "framework/PopupLook.h"
 #include "framework/PopupManager.h"
 #include "framework/TypeName.h"
 
 namespace Quorvane {
+namespace {
+
+// The names the popups give the button that closes them (or answers no), in any case.
+constexpr std::string_view kCloseNames[] = {"btnclose", "closebutton", "btncancel", "btnresume"};
+
+bool IsCloseName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::find(std::begin(kCloseNames), std::end(kCloseNames), name) != std::end(kCloseNames);
+}
+
+// Escape presses a popup's close button, so it closes the popup as a tap on that button does.
+void MarkCloseButtons(GameObject& object) {
+    if (Button* button = object.GetComponent<Button>(); button && IsCloseName(object.name())) button->cancel = true;
+    for (const auto& child : object.children()) MarkCloseButtons(*child);
+}
+
+}  // namespace
 
 void AbstractPopup::Awake() {
     destroyAfterUse = true;
@@ -28,6 +49,7 @@ void AbstractPopup::Show() {
 
 void AbstractPopup::ShowState() {
     bNowShow = true;
+    MarkCloseButtons(*gameObject());
     gameObject()->SetActive(true);
     PopupLook::Open(*this);
     PopupManager::NotifyShowListeners(popupName());

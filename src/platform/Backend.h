@@ -1,7 +1,7 @@
 #pragma once
 // One backend drives the engine: a window (SDL2) or nothing at all (headless). The
-// engine asks it, once per frame, how much real time passed and what the pointer did,
-// and hands it the frame's drawing.
+// engine asks it, once per frame, how much real time passed and what the pointer and the keys
+// did, and hands it the frame's drawing.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +21,9 @@ public:
     virtual double WaitNextFrame(int targetFrameRate) = 0;
     // Appends this frame's pointer events; sets quit when the player closed the game.
     virtual void PollEvents(std::vector<PointerEvent>& events, bool& quit) = 0;
+    // Appends the key events (and the loss of the window's focus) that came with the last
+    // PollEvents, in order. A backend without a keyboard reports none.
+    virtual void PollKeys(std::vector<KeyEvent>& keys) { (void)keys; }
     virtual Size2i ScreenSize() const = 0;  // logical pixels
     // The part of the screen hidden or hard to reach on this device; backgrounds still fill it.
     virtual ScreenInsets SafeArea() const { return {}; }

@@ -13,6 +13,7 @@ public:
 
     double WaitNextFrame(int targetFrameRate) override { return inner_->WaitNextFrame(targetFrameRate); }
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override { inner_->PollEvents(events, quit); }
+    void PollKeys(std::vector<KeyEvent>& keys) override { inner_->PollKeys(keys); }
     Size2i ScreenSize() const override { return inner_->ScreenSize(); }
     Renderer* renderer() override { return inner_->renderer(); }
     bool DrawsEveryFrame() const override { return inner_->DrawsEveryFrame(); }

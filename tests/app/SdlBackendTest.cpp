@@ -1,5 +1,6 @@
 // The window backend on SDL's dummy video driver: input as the engine receives it, window
-// resizing, the remembered window size, the fullscreen keys and the message box's answer.
+// resizing, the remembered window size, the fullscreen keys, the game's keys and controllers, and the
+// message box's answer.
 #ifdef QUORVANE_HAVE_SDL
 #include <gtest/gtest.h>
 
@@ -312,6 +313,62 @@ TEST_F(SdlBackendTest, AMessageBoxThatCannotBeShownAnswersNoInTheNextFrame) {
     Poll();
     EXPECT_EQ(answers.size(), 1u) << "an answer is given once";
     EXPECT_FALSE(errors_.empty()) << "the dummy driver has no message boxes, and that is logged";
+}
+
+TEST_F(SdlBackendTest, TheGamesKeysAndALostFocusArriveInOrderAndOtherKeysDoNot) {
+    Key(SDLK_LEFT, KMOD_NONE);
+    Key(SDLK_a, KMOD_NONE);
+    Key(SDLK_KP_ENTER, KMOD_NONE);
+    Key(SDLK_LEFT, KMOD_NONE, 1);  // the system's repeat
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.keysym.sym = SDLK_LEFT;
+    Push(up);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    Poll();
+    std::vector<KeyEvent> keys;
+    backend_->PollKeys(keys);
+    const std::vector<KeyEvent> expected{{KeyEvent::Kind::Down, Key::Left, false},
+                                         {KeyEvent::Kind::Down, Key::Return, false},
+                                         {KeyEvent::Kind::Down, Key::Left, true},
+                                         {KeyEvent::Kind::Up, Key::Left, false},
+                                         {KeyEvent::Kind::FocusLost, Key::Escape, false}};
+    EXPECT_EQ(keys, expected);
+    keys.clear();
+    backend_->PollKeys(keys);
+    EXPECT_TRUE(keys.empty()) << "each event is handed over once";
+}
+
+// SDL's virtual controller stands in for a real one: plugged in while the game runs, its A button
+// is Return, and pulled out with the button still down, the key goes up.
+TEST_F(SdlBackendTest, AGameControllerPluggedInPlaysAsKeysAndLetsGoWhenPulledOut) {
+    // The dummy driver's window never has the focus, and SDL keeps a pad's buttons from a game
+    // in the background.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    std::vector<KeyEvent> keys;
+    auto poll = [&] {
+        keys.clear();
+        Poll();
+        backend_->PollKeys(keys);
+    };
+    poll();  // the backend opens it
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    poll();
+    EXPECT_EQ(keys, (std::vector<KeyEvent>{{KeyEvent::Kind::Down, Key::Return, false}}));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    poll();
+    EXPECT_EQ(keys, (std::vector<KeyEvent>{{KeyEvent::Kind::Up, Key::Return, false}}));
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowAsksTheGameToQuit) {

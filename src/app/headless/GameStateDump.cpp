@@ -4,7 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/KeyFocus.h"
 #include "engine/Scene.h"
+#include "engine/Ui.h"
 #include "framework/DebugGUISetting.h"
 #include "framework/LocalizationManager.h"
 #include "framework/LocalizationText.h"
@@ -95,6 +97,9 @@ void AddGameState(Trace::Record& record) {
         record["loader"] = {{"gauge", TextOf(loader.txt)}, {"uid", TextOf(loader.txtUID)},
                             {"version", TextOf(loader.txtVersion)}};
     }
+    // The button the keys' focus rings, by its object's name; null before a key showed the focus.
+    const Button* focused = KeyFocus::focused();
+    record["focus"] = focused ? Trace::Record(focused->gameObject()->name()) : Trace::Record();
     // A development run's overlay (never drawn headless): whether it would show, whether its
     // control rows are open, and its status line.
     if (DebugGUISetting::HasInstance()) {

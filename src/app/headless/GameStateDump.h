@@ -1,6 +1,6 @@
 #pragma once
-// The whole game's part of a state record: the active scene, the player's record, and what the
-// lobby or the loader shows.
+// The whole game's part of a state record: the active scene, the player's record, what the
+// lobby or the loader shows, and the button the keys' focus is on.
 #include "app/headless/Trace.h"
 
 namespace Quorvane::App {

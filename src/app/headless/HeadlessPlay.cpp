@@ -28,6 +28,7 @@
 #include "play/level/ControlManager.h"
 #include "play/level/Game.h"
 #include "play/level/IngameManager.h"
+#include "play/level/BoardCursor.h"
 #include "play/level/PopupTutorial.h"
 
 namespace Quorvane::App {
@@ -124,6 +125,18 @@ void HeadlessPlay::Tap(BoardPosition at) {
         gesture.FeedNext(backend_);
         Frame();
     }
+}
+
+void HeadlessPlay::PressKey(Key key) {
+    backend_.KeyDown(key);
+    Frame();
+    backend_.KeyUp(key);
+    Frame();
+}
+
+void HeadlessPlay::LoseFocus() {
+    backend_.LoseFocus();
+    Frame();
 }
 
 void HeadlessPlay::SetLevel(const PacketGameInfo& level) {
@@ -228,6 +241,12 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
             TapScreen(button->screen);
             return std::nullopt;
         }
+        case Kind::Key:
+            PressKey(c.key);
+            return std::nullopt;
+        case Kind::Blur:
+            LoseFocus();
+            return std::nullopt;
         case Kind::Dump:
             WriteState();
             return std::nullopt;
@@ -341,6 +360,8 @@ LevelStateView HeadlessPlay::StateView() const {
     view.stable = view.board && view.board->IsStableBoard();
     if (const ControlManager* control = ControlManager::Existing()) view.guided = control->guidedSwap;
     view.timeScale = Time::timeScale();
+    if (const BoardCursor* cursor = BoardCursor::Existing(); cursor && cursor->shown())
+        view.cursor = LevelStateView::Cursor{cursor->position().x, cursor->position().y, BoardCursor::picked()};
     return view;
 }
 

@@ -16,6 +16,7 @@
 #include "board/document/PacketGameInfo.h"
 #include "board/model/BoardPosition.h"
 #include "engine/Math.h"
+#include "platform/Input.h"
 
 namespace Quorvane {
 class Button;
@@ -68,6 +69,10 @@ public:
     void Tap(BoardPosition at);
     // Down and up on a point of the screen (a popup's button).
     void TapScreen(Vec2 screen);
+    // The key goes down, and up on the next frame (two frames), as a window reports it.
+    void PressKey(Key key);
+    // The window loses the keyboard, as when the player switches to another window (one frame).
+    void LoseFocus();
 
     // --- where the level stands
     RunOutcome Outcome() const;

@@ -47,6 +47,8 @@ constexpr CommandShape kCommands[] = {
     {"swap", ScriptCommand::Kind::Swap, 4, "swap X1 Y1 X2 Y2"},
     {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
     {"press", ScriptCommand::Kind::Press, 1, "press PATH|NAME"},
+    {"key", ScriptCommand::Kind::Key, 1, "key NAME"},
+    {"blur", ScriptCommand::Kind::Blur, 0, "blur"},
     {"dump", ScriptCommand::Kind::Dump, 0, "dump"},
     {"seed", ScriptCommand::Kind::Seed, 1, "seed NUMBER"},
     {"scene", ScriptCommand::Kind::Scene, 1, "scene NAME"},
@@ -177,6 +179,13 @@ ScriptParseResult ParseScript(std::istream& in) {
                 command.target = record.get<std::string>();
                 break;
             }
+            case ScriptCommand::Kind::Key:
+                if (const std::optional<Key> key = KeyFromName(words[1]))
+                    command.key = *key;
+                else
+                    return fail("'" + words[1] +
+                                "' is not a key (Left, Right, Up, Down, Space, Return, Escape, Tab, F11)");
+                break;
             case ScriptCommand::Kind::Scene:
                 command.name = words[1];
                 break;

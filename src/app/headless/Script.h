@@ -13,6 +13,9 @@
 //                       without '/' is the button object's own name, in any case ("btnPlay");
 //                       while a question is open (a message box such as the content server's
 //                       retry) only its buttons can be pressed, by label ("press Retry")
+//   key NAME            the key goes down, and up on the next frame (names as SDL spells them:
+//                       Left, Right, Up, Down, Space, Return, Escape, Tab, F11)
+//   blur                the window loses the keyboard, as when the player switches away
 //   dump                write a state record to the trace
 //   cheat TEXT          types TEXT (the rest of the line) into the debug overlay's cheat field
 //                       and runs it; a "cheat" record with the overlay's result text goes to
@@ -38,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+
 namespace Quorvane::App {
 
 inline constexpr double kMaxWaitSeconds = 3600;
@@ -48,7 +53,7 @@ inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Stable, Swap, Tap, Press, Dump, Scene, Bot, Kill, Seed, Cheat, Player, Language, End
+        Wait, Frames, Stable, Swap, Tap, Press, Key, Blur, Dump, Scene, Bot, Kill, Seed, Cheat, Player, Language, End
     };
     Kind kind = Kind::End;
     int line = 0;
@@ -59,6 +64,7 @@ struct ScriptCommand {
     uint64_t seed = 0;   // seed
     std::string name;    // scene: the scene; bot: the strategy; player: "new" for no record
     int32_t language = 0;  // language
+    Key key = Key::Space;  // key
 };
 
 struct ScriptError {

@@ -76,6 +76,8 @@ Trace::Record StateRecord(const LevelStateView& view) {
         const auto& [a, b] = *view.guided;
         state["guided"] = Trace::Record::array({a.x, a.y, b.x, b.y});
     }
+    if (view.cursor)
+        state["cursor"] = Trace::Record{{"x", view.cursor->x}, {"y", view.cursor->y}, {"picked", view.cursor->picked}};
     return state;
 }
 

@@ -7,7 +7,7 @@
 //   {"event":"state","moves":12,"running":true,"stable":true,"timeScale":1,"combo":0,
 //    "goals":{"RedChip":4},
 //    "cells":[{"x":0,"y":0,"base":{"type":"RedChip"},"layered":null,"carpet":{"type":"GrassTile","level":1}},
-//    ...], "holes":[{"x":3,"y":8}]}
+//    ...], "holes":[{"x":3,"y":8}], "cursor":{"x":0,"y":0,"picked":false}}
 //
 // Cells are listed in the board's own order (columns from the left, each from the bottom row),
 // holes likewise, within the level's columns and the board's nine rows.
@@ -40,6 +40,13 @@ struct LevelStateView {
     int32_t combo = 0;
     // The one swap a guided move takes, while one is guided (written as "guided": [x1, y1, x2, y2]).
     std::optional<std::pair<BoardPosition, BoardPosition>> guided;
+    // The keys' board cursor, once a key press has shown it: its cell and whether a chip is
+    // picked. Absent before, so pointer play writes the records it always wrote.
+    struct Cursor {
+        int32_t x = 0, y = 0;
+        bool picked = false;
+    };
+    std::optional<Cursor> cursor;
 };
 
 // One slot: null when empty, else {"type": ingredient name} with "level" for an obstacle.

@@ -17,6 +17,11 @@ void HeadlessBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) 
     quit = quit_;
 }
 
+void HeadlessBackend::PollKeys(std::vector<KeyEvent>& keys) {
+    keys.insert(keys.end(), pendingKeys_.begin(), pendingKeys_.end());
+    pendingKeys_.clear();
+}
+
 void HeadlessBackend::ShowMessageBox(const std::string& title, const std::string& message,
                                      const std::string& yes, const std::string& no,
                                      std::function<void(bool)> answer) {

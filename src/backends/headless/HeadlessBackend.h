@@ -1,6 +1,6 @@
 #pragma once
 // The backend without a window: a fixed time step (1/60 s unless told otherwise), pointer
-// input injected by position, an audio device that records what was played and when,
+// input injected by position, keys (and the window's loss of focus) injected by name, an audio device that records what was played and when,
 // and optionally a renderer for offscreen frames. Two runs with the same seed and the
 // same injected input produce the same frames.
 #include <deque>
@@ -31,6 +31,7 @@ public:
 
     double WaitNextFrame(int targetFrameRate) override;
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override;
+    void PollKeys(std::vector<KeyEvent>& keys) override;
     Size2i ScreenSize() const override { return screen_; }
     ScreenInsets SafeArea() const override { return safeArea_; }
     Renderer* renderer() override { return renderer_.get(); }
@@ -53,6 +54,12 @@ public:
     void PointerDown(Vec2 screen, bool touch = true) { Inject({PointerEvent::Kind::Down, screen, touch, 0}); }
     void PointerMove(Vec2 screen, bool touch = true) { Inject({PointerEvent::Kind::Move, screen, touch, 0}); }
     void PointerUp(Vec2 screen, bool touch = true) { Inject({PointerEvent::Kind::Up, screen, touch, 0}); }
+    // Key events reach the game in the next frame, in the order given, as a window reports them.
+    void InjectKey(KeyEvent event) { pendingKeys_.push_back(event); }
+    void KeyDown(Key key) { InjectKey({KeyEvent::Kind::Down, key, false}); }
+    void KeyUp(Key key) { InjectKey({KeyEvent::Kind::Up, key, false}); }
+    // As if the player switched to another window.
+    void LoseFocus() { InjectKey({KeyEvent::Kind::FocusLost, Key::Escape, false}); }
     void RequestQuit() { quit_ = true; }
 
     const std::vector<PlayedSound>& sounds() const;
@@ -66,6 +73,7 @@ private:
     Size2i screen_;
     ScreenInsets safeArea_;
     std::vector<PointerEvent> pending_;
+    std::vector<KeyEvent> pendingKeys_;
     bool quit_ = false;
     std::unique_ptr<Renderer> renderer_;
     bool drawsEveryFrame_ = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "backends/sdl/LostDisplay.h"
 #include "backends/sdl/MouseButtonOwner.h"
@@ -54,6 +55,35 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
     const SDL_Keycode k = key.keysym.sym;
     return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+std::optional<Key> GameKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<PadButton> GameButton(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        default: return std::nullopt;
+    }
 }
 
 Size2i UsableDisplayArea() {
@@ -115,6 +145,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlWindowSettings& settings
     backend->drawing_ = std::make_unique<SdlRenderer>(
         backend->sdlRenderer_, settings.artFolder.empty() ? Paths::ContentDir() / "art" : settings.artFolder);
     backend->UpdateScreen();
+    // Without controllers the keyboard still plays; the controllers already plugged in are
+    // reported as added with the first events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        backend->controllersStarted_ = true;
+    else
+        EngineLog::Error(std::string("Cannot read game controllers: ") + SDL_GetError());
     backend->audio_ = OpenAudioDevice();
     DescribeDevice();
     return backend;
@@ -125,6 +161,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [answer, yes] : answers_)
         if (answer) answer(false);
     if (remembered_ && window_) SaveWindowState(windowed_, fullscreen());
+    CloseControllers();
     gui_.reset();
     drawing_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -201,11 +238,80 @@ void SdlBackend::CancelPointers(std::vector<PointerEvent>& events) {
     mouseHeld_ = false;
 }
 
+void SdlBackend::ReadKey(const SDL_KeyboardEvent& key) {
+    const std::optional<Key> game = GameKey(key.keysym.sym);
+    if (!game) return;
+    keys_.push_back({key.type == SDL_KEYDOWN ? KeyEvent::Kind::Down : KeyEvent::Kind::Up, *game, key.repeat != 0});
+}
+
+void SdlBackend::ReadController(const SDL_Event& e) {
+    auto find = [this](SDL_JoystickID id) {
+        return std::find_if(controllers_.begin(), controllers_.end(), [id](const Controller& c) { return c.id == id; });
+    };
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* device = SDL_GameControllerOpen(e.cdevice.which);
+            if (!device) {
+                EngineLog::Error(std::string("Cannot open the game controller: ") + SDL_GetError());
+                break;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(device));
+            if (find(id) != controllers_.end()) {
+                SDL_GameControllerClose(device);  // reported twice (plugged in while starting)
+                break;
+            }
+            controllers_.push_back(Controller{device, id, {}, 0, 0});
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = find(e.cdevice.which); it != controllers_.end()) {
+                it->keys.Release(keys_);  // nothing stays held by a pad that is gone
+                SDL_GameControllerClose(it->device);
+                controllers_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto it = find(e.cbutton.which); it != controllers_.end())
+                if (const std::optional<PadButton> button = GameButton(e.cbutton.button))
+                    it->keys.Button(*button, e.type == SDL_CONTROLLERBUTTONDOWN, keys_);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto it = find(e.caxis.which); it != controllers_.end()) {
+                const float value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->stickX = value;
+                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->stickY = -value;  // SDL's y points down
+                else break;
+                it->keys.Stick(it->stickX, it->stickY, keys_);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::CloseControllers() {
+    for (Controller& c : controllers_) SDL_GameControllerClose(c.device);
+    controllers_.clear();
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllersStarted_ = false;
+}
+
+void SdlBackend::PollKeys(std::vector<KeyEvent>& keys) {
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    keys_.clear();
+}
+
 void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
     auto answers = std::move(answers_);
     answers_.clear();
     for (auto& [answer, yes] : answers)
         if (answer) answer(yes);
+
+    const uint64_t now = SDL_GetTicks64();
+    const double sincePoll = lastPoll_ ? static_cast<double>(now - lastPoll_) / 1000.0 : 0.0;
+    lastPoll_ = now;
+    for (Controller& c : controllers_) c.keys.Advance(sincePoll, keys_);
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -227,7 +333,21 @@ void SdlBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPointers(events);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    CancelPointers(events);
+                    keys_.push_back({KeyEvent::Kind::FocusLost, Key::Escape, false});
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                ReadKey(e.key);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                ReadController(e);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:

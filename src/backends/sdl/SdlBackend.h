@@ -5,6 +5,8 @@
 // drawable size. Frames are paced by vsync where the display offers it and by a frame
 // limiter at the game's target frame rate. F11 or Alt+Enter switches between the window and
 // the whole screen (desktop fullscreen); leaving the whole screen gives the window its size back.
+// The game's keys come from the keyboard and from every plugged-in game controller (see
+// GamepadKeys.h); controllers can come and go while the game runs.
 #include <SDL.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "backends/sdl/SdlImGui.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "platform/Backend.h"
+#include "platform/GamepadKeys.h"
 
 namespace Quorvane {
 
@@ -39,6 +42,7 @@ public:
 
     double WaitNextFrame(int targetFrameRate) override;
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override;
+    void PollKeys(std::vector<KeyEvent>& keys) override;
     Size2i ScreenSize() const override { return screen_; }
     Renderer* renderer() override { return drawing_.get(); }
     AudioDevice& audio() override { return *audio_; }
@@ -69,6 +73,17 @@ private:
     void UpdateScreen();
     int FingerIndex(SDL_FingerID finger, bool assign);
     void CancelPointers(std::vector<PointerEvent>& events);
+    void ReadKey(const SDL_KeyboardEvent& key);
+    // Plugging in, pulling out, and the controls of the game controllers.
+    void ReadController(const SDL_Event& e);
+    void CloseControllers();
+
+    struct Controller {
+        SDL_GameController* device = nullptr;
+        SDL_JoystickID id = -1;
+        GamepadKeys keys;
+        float stickX = 0, stickY = 0;
+    };
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -84,6 +99,10 @@ private:
     bool mouseHeld_ = false;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;  // active fingers and their small ids
     std::vector<std::pair<std::function<void(bool)>, bool>> answers_;
+    std::vector<KeyEvent> keys_;  // since the last PollKeys
+    std::vector<Controller> controllers_;
+    bool controllersStarted_ = false;
+    uint64_t lastPoll_ = 0;  // SDL ticks, for the held directions' repeats
     std::filesystem::path screenshot_;
     bool screenshotWritten_ = false;
 };

@@ -46,6 +46,10 @@ void WebBackend::PollEvents(std::vector<PointerEvent>& events, bool& quit) {
     WebViewport::PollPointer(events);
 }
 
+void WebBackend::PollKeys(std::vector<KeyEvent>& keys) {
+    WebViewport::PollKeys(keys);
+}
+
 void WebBackend::ShowMessageBox(const std::string& title, const std::string& message, const std::string& yes,
                                 const std::string& no, std::function<void(bool)> answer) {
     const int id = nextBox_++;

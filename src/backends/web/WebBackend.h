@@ -25,6 +25,7 @@ public:
 
     double WaitNextFrame(int targetFrameRate) override;
     void PollEvents(std::vector<PointerEvent>& events, bool& quit) override;
+    void PollKeys(std::vector<KeyEvent>& keys) override;
     Size2i ScreenSize() const override { return screen_.size; }
     ScreenInsets SafeArea() const override { return screen_.safeArea; }
     Renderer* renderer() override { return &renderer_; }

@@ -31,6 +31,9 @@ int qv_art_ready();
 
 // --- pointer: each event is kind (0 down, 1 move, 2 up, 3 cancel), x, y, isTouch
 int qv_poll_pointer(float* events, int maxEvents);
+// --- keys: each event is kind (0 down, 1 up, 2 the page lost the focus), key (as Key numbers
+// them), repeat
+int qv_poll_keys(int* events, int maxEvents);
 
 // --- sound
 int qv_audio_load(const char* file);

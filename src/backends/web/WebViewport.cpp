@@ -33,6 +33,20 @@ void PollPointer(std::vector<PointerEvent>& events) {
     }
 }
 
+void PollKeys(std::vector<KeyEvent>& keys) {
+    constexpr int kMaxEvents = 64;
+    std::array<int, kMaxEvents * 3> buffer;
+    const int count = qv_poll_keys(buffer.data(), kMaxEvents);
+    for (int i = 0; i < count; ++i) {
+        const int* e = &buffer[static_cast<std::size_t>(i) * 3];
+        if (e[0] == 2) {
+            keys.push_back({KeyEvent::Kind::FocusLost, Key::Escape, false});
+        } else if ((e[0] == 0 || e[0] == 1) && e[1] >= 0 && e[1] < kKeyCount) {
+            keys.push_back({e[0] == 0 ? KeyEvent::Kind::Down : KeyEvent::Kind::Up, static_cast<Key>(e[1]), e[2] != 0});
+        }
+    }
+}
+
 void DescribeDevice() {
     DeviceInfo& device = Device();
     device.operatingSystem = "Web browser";

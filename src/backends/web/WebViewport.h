@@ -18,6 +18,7 @@ Screen Read();
 // The page's pointer events since the last call: the first finger only, or the left mouse
 // button, in logical pixels (origin lower-left, y up).
 void PollPointer(std::vector<PointerEvent>& events);
+void PollKeys(std::vector<KeyEvent>& keys);
 
 // Fills Device() from the browser (its language).
 void DescribeDevice();

@@ -24,6 +24,7 @@
 #include "play/level/IngameManager.h"
 #include "play/level/IngamePopupParts.h"
 #include "play/level/IngameUIManager.h"
+#include "play/level/BoardCursor.h"
 #include "play/level/InputModule.h"
 #include "play/level/LevelLayout.h"
 #include "play/level/LevelStrings.h"
@@ -120,6 +121,7 @@ void Build(Scene&) {
     layout->boardHandler = handler;
     layout->Apply();
     GameObject::Create("InputModule", root)->AddComponent<InputModule>();
+    GameObject::Create("KeyboardPlay", root)->AddComponent<BoardCursor>();
 }
 
 void Register() {
