@@ -15,7 +15,8 @@
 #           zip container of the index pack, seeded with tests/fuzz/pack_seeds
 #
 # Two builds, both with clang++ and libFuzzer: build-fuzz/ adds AddressSanitizer and
-# UndefinedBehaviorSanitizer and is the one for short runs (scripts/test.sh) and for replaying a
+# UndefinedBehaviorSanitizer (and checks the code's contracts, as every sanitizer build does) and is
+# the one for short runs (scripts/test.sh) and for replaying a
 # crash; build-fuzz-fast/ has libFuzzer alone, several times the executions a second, for long
 # runs (--fast, and the campaign). New inputs are kept in build-fuzz/fuzz/<target>/corpus (shared by
 # both builds) and anything that crashes in build-fuzz/fuzz/<target>/artifacts.

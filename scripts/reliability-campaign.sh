@@ -2,7 +2,8 @@
 # The long reliability runs that do not fit the test suite:
 #   scripts/reliability-campaign.sh [documents] [store-values]
 # 1. random level documents (default 20000): every one the reader accepts is played by the random
-#    bot, in the normal build and (a tenth of them) under ASan + UBSan; boards must come to rest
+#    bot, in the normal build and (a tenth of them) under ASan + UBSan, where the code's contracts
+#    (QUORVANE_ASSERT) are checked too and stop the run at the first broken one; boards must come to rest
 #    and games must end within their frames (a board whose move search promises a move the game
 #    does not take never ends, and fails too);
 # 2. the key-value store: four writer processes with store-values values each (default 3000) on
@@ -25,7 +26,7 @@ echo "== random level documents: $documents in the normal build =="
 QUORVANE_RANDOM_DOCUMENTS=$documents \
   build/tests/test_app --gtest_filter='RandomDocumentTest.*' || status=1
 
-echo "== random level documents: $((documents / 10)) under ASan + UBSan =="
+echo "== random level documents: $((documents / 10)) under ASan + UBSan, contracts checked =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   QUORVANE_RANDOM_DOCUMENTS=$((documents / 10)) QUORVANE_RANDOM_DOCUMENTS_FIRST=$((documents + 1)) \

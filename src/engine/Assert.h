@@ -6,8 +6,14 @@
 // replies) never goes through these: it gets a clear error instead.
 #include <source_location>
 
-#if !defined(NDEBUG) && !defined(QUORVANE_CONTRACTS)
+// QUORVANE_CONTRACTS is 1 where contracts are checked (a build without NDEBUG, or one that asks
+// for them, as the sanitizer builds do), else 0.
+#if !defined(QUORVANE_CONTRACTS)
+#if defined(NDEBUG)
+#define QUORVANE_CONTRACTS 0
+#else
 #define QUORVANE_CONTRACTS 1
+#endif
 #endif
 
 namespace Quorvane::Contracts {

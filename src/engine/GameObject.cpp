@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
@@ -42,6 +43,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    QUORVANE_ASSERT(!parent || Handle<GameObject>(parent), "a child is made under a live parent");
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = object.get();
     if (parent) {
@@ -227,7 +229,11 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 }
 
 void GameObject::AddFrameWork(int delta) {
-    for (GameObject* p = this; p; p = p->parent_) p->frameWork_ = static_cast<uint32_t>(static_cast<int>(p->frameWork_) + delta);
+    for (GameObject* p = this; p; p = p->parent_) {
+        QUORVANE_ASSERT(delta >= 0 || p->frameWork_ >= static_cast<uint32_t>(-delta),
+                        "an object's frame work counts what is under it, never less than nothing");
+        p->frameWork_ = static_cast<uint32_t>(static_cast<int>(p->frameWork_) + delta);
+    }
 }
 
 void GameObject::SetFrozen(bool frozen) {

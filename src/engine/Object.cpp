@@ -1,5 +1,6 @@
 #include "engine/Object.h"
 
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 
 namespace Quorvane {
@@ -25,6 +26,7 @@ Object::Object() : registry_(&Engine::current().registry()) {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back(ObjectRegistry::Slot{});
     }
+    QUORVANE_ASSERT(r.slots[index].object == nullptr, "a new object takes a free slot");
     r.slots[index].object = this;
     id_ = {index, r.slots[index].generation, r.serial};
     ++r.live;
@@ -33,6 +35,8 @@ Object::Object() : registry_(&Engine::current().registry()) {
 Object::~Object() {
     ObjectRegistry& r = *registry_;
     ObjectRegistry::Slot& slot = r.slots[id_.index];
+    QUORVANE_ASSERT(slot.object == this && slot.generation == id_.generation,
+                    "a live object's slot holds it, in the generation its id names");
     slot.object = nullptr;
     ++slot.generation;
     slot.ownedRoutines = 0;
@@ -42,6 +46,8 @@ Object::~Object() {
 
 void Object::Renew() {
     ObjectRegistry::Slot& slot = registry_->slots[id_.index];
+    QUORVANE_ASSERT(slot.object == this && slot.generation == id_.generation,
+                    "only a live object takes a new generation, from the one its id names");
     ++slot.generation;
     slot.ownedRoutines = 0;  // the routines of the old generation end as their owner's did
     id_.generation = slot.generation;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -45,6 +46,7 @@ GameObject* SpawnPool::Spawn(const std::string& templateName, GameObject* parent
         if (item.spawned || item.templateName != templateName) continue;
         GameObject* object = item.object.Get();
         if (!object) continue;
+        QUORVANE_ASSERT(!object->activeSelf(), "a parked object stays inactive until it is spawned again");
         item.spawned = true;
         item.spawnSerial = ++serial_;
         object->SetParent(target, false);
@@ -62,8 +64,12 @@ GameObject* SpawnPool::Spawn(const std::string& templateName, GameObject* parent
 }
 
 void SpawnPool::Despawn(GameObject* object) {
+    if (!object) return;
     Item* item = Find(object);
-    if (!item || !item->spawned || !object) return;
+    // A despawned object is gone to the game: a second despawn means someone kept it past the first.
+    QUORVANE_ASSERT(item, "an object is despawned into the pool that spawned it");
+    QUORVANE_ASSERT(!item || item->spawned, "a pooled object is despawned only once");
+    if (!item || !item->spawned) return;
     item->spawned = false;
     ++item->spawnSerial;
     Notify(object, false);

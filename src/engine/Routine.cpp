@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -110,6 +111,8 @@ void Resume(uint64_t id) {
         auto& entries = scheduler().entries;
         if (i == entries.size() || entries[i].killed || entries[i].finished || !entries[i].handle) return;
         Routine::Handle h = entries[i].handle;
+        QUORVANE_ASSERT(!h.done(), "a routine is never resumed after its end");
+        QUORVANE_ASSERT(!entries[i].running, "a running routine is not resumed from inside itself");
         h.promise().wait.kind = detail::WaitKind::None;
         entries[i].running = true;
         h.resume();
@@ -154,6 +157,7 @@ void NotifyParent(uint64_t parentId) {
 }
 
 uint64_t Register(Routine::Handle h, ObjectId owner, bool owned, uint64_t parentId) {
+    QUORVANE_ASSERT(h.promise().entryId == 0, "a routine is handed to the scheduler once");
     Scheduler& s = scheduler();
     Entry e;
     e.id = s.nextId++;
@@ -207,7 +211,10 @@ void Compact() {
         Entry& e = entries[i];
         bool gone = (e.finished || e.killed) && !e.running;
         if (gone) {
-            if (ObjectRegistry::Slot* slot = OwnerSlot(e); slot && slot->ownedRoutines > 0) --slot->ownedRoutines;
+            if (ObjectRegistry::Slot* slot = OwnerSlot(e)) {
+                QUORVANE_ASSERT(slot->ownedRoutines > 0, "an owner counts every routine it still owns");
+                if (slot->ownedRoutines > 0) --slot->ownedRoutines;
+            }
             if (e.handle) doomed.push_back(e.handle);
             continue;
         }

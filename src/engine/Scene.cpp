@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -35,7 +36,13 @@ State& state() {
 }
 
 // Makes `next` the active scene and tells the listeners when that changes which scene it is.
+bool IsListed(const State& s, const Scene* scene) {
+    return std::any_of(s.scenes.begin(), s.scenes.end(), [scene](const auto& listed) { return listed.get() == scene; });
+}
+
 void ChangeActive(State& s, Scene* next) {
+    // One scene is the active one, and it is a loaded scene (never the persistent one).
+    QUORVANE_ASSERT(!next || IsListed(s, next), "the active scene is one of the loaded scenes");
     Scene* previous = s.active;
     s.active = next;
     if (previous == next) return;
@@ -63,6 +70,8 @@ struct SceneAccess {
         s.building.push_back(raw);
         SceneManager::Builder builder = it->second;  // the builder may register further scenes
         builder(*raw);
+        QUORVANE_ASSERT(!state().building.empty() && state().building.back() == raw,
+                        "scenes are built one inside another: the last one begun ends first");
         state().building.pop_back();
         raw->loaded_ = true;
         return raw;
@@ -120,6 +129,7 @@ void SceneManager::UnloadScene(const std::string& name) {
         for (std::size_t j = 0; j < s.scenes.size(); ++j)
             if (s.scenes[j].get() == scene) s.scenes.erase(s.scenes.begin() + static_cast<long>(j));
         if (!s.active && !s.scenes.empty()) ChangeActive(s, s.scenes.front().get());
+        QUORVANE_ASSERT(!s.active || IsListed(s, s.active), "an unloaded scene is no longer the active one");
         return;
     }
 }

@@ -1,5 +1,9 @@
 #include "engine/Time.h"
 
+#include <cmath>
+
+#include "engine/Assert.h"
+
 namespace Quorvane {
 namespace detail {
 namespace {
@@ -9,6 +13,7 @@ thread_local constinit TimeState* g_time = &g_restingTime;
 }  // namespace detail
 
 void Time::BeginFrame(double realSeconds) {
+    QUORVANE_ASSERT(!std::isnan(realSeconds), "a frame lasts a number of seconds");
     // A frame that took very long (a debugger stop, a dragged window) counts as at most a
     // third of a second, so that game motion never jumps across the board.
     if (realSeconds > 1.0 / 3.0) realSeconds = 1.0 / 3.0;
@@ -18,6 +23,7 @@ void Time::BeginFrame(double realSeconds) {
     s().unscaledTime += realSeconds;
     s().time += realSeconds * s().timeScale;
     ++s().frameCount;
+    QUORVANE_ASSERT(s().deltaTime >= 0 && s().timeScale >= 0, "game time never runs backwards");
 }
 
 void Time::Reset() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Colorable.h"
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -99,6 +100,7 @@ Colorable* ColorTarget(GameObject* object) {
 }
 
 TweenHandle Make(GameObject* target, Property property, float duration) {
+    QUORVANE_ASSERT(target || property == Property::Value, "a tween of an object's property is made on a live object");
     Manager& m = manager();
     uint32_t index;
     if (!m.freeSlots.empty()) {
@@ -123,6 +125,7 @@ TweenHandle Make(GameObject* target, Property property, float duration) {
 
 void Release(uint32_t index) {
     TweenData& t = manager().slots[index];
+    QUORVANE_ASSERT(t.alive, "a tween's slot is given back once");
     t.alive = false;
     ++t.generation;
     t.setter = nullptr;
@@ -195,6 +198,7 @@ Vec3 ShakeOffset(TweenData& t, float progress) {
 }
 
 void Apply(TweenData& t, GameObject* go, float progress) {
+    QUORVANE_ASSERT(go || t.property == Property::Value, "a tween steps its object only while the object is alive");
     const float e = Evaluate(t.ease, progress, t.overshoot, t.period);
     switch (t.property) {
         case Property::Position:

@@ -1,5 +1,6 @@
 #include "shell/SceneLoadManager.h"
 
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "framework/ArrivalCover.h"
@@ -89,11 +90,13 @@ void SceneLoadManager::ChangeScene(const std::string& name, SceneParamData param
     // The new scene is made active before the old one goes, so that the active scene never
     // passes through another on the way.
     SceneManager::SetActiveScene(target);
+    QUORVANE_ASSERT(SceneManager::GetActiveScene() == target, "the scene switched to is the one active scene");
     current = name;
     if (afterRemove && left != name) {
         SceneManager::UnloadScene(left);
         scenes.erase(left);
     }
+    QUORVANE_ASSERT(SceneManager::GetActiveScene() == target, "removing the scene left keeps the new one active");
     if (GameObject* root = FirstRoot(name)) {
         root->SetActive(true);
         // Every change of scene fades through the loading cover: the new one comes out from

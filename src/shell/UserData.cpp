@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Assert.h"
+
 namespace Quorvane {
 namespace {
 
@@ -38,7 +40,16 @@ void ReadString(const Json& json, const char* key, std::string& out, std::vector
 
 }  // namespace
 
+bool UserData::HoldsRecordRanges() const {
+    for (const IntField& f : kIntFields) {
+        const int64_t value = this->*f.field;
+        if (value < f.low || value > f.high) return false;
+    }
+    return true;
+}
+
 std::string UserData::ToJson() const {
+    QUORVANE_ASSERT(HoldsRecordRanges(), "the player's record stays within the ranges a stored record holds");
     Json json;
     json["uid"] = uid;
     json["gid"] = gid;

@@ -32,7 +32,10 @@ struct UserData {
     UserData(const UserData&) = default;
     UserData& operator=(const UserData&) = default;
 
-    // The stored form: {"uid":...,"gid":...,...,"name":...[,"tutorials":[...]]}.
+    // Every number lies in the range a stored record may hold (the ranges ReadUserData checks).
+    bool HoldsRecordRanges() const;
+    // The stored form: {"uid":...,"gid":...,...,"name":...[,"tutorials":[...]]}. Only a record within
+    // its ranges is stored: the game's own changes (a cleared level, a bought step) keep it there.
     std::string ToJson() const;
     bool operator==(const UserData& other) const;
 };

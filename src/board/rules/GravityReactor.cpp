@@ -10,6 +10,7 @@
 #include "board/model/DropDirection.h"
 #include "board/rules/Generator.h"
 #include "board/rules/MatchAnalyzer.h"
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -163,6 +164,10 @@ bool GravityReactor::SlideFrom(Cell& self, Chip& moving, bool isLeft) {
 }
 
 void GravityReactor::MoveChipTo(Cell& target, Chip& moving) {
+    // A chip in gravity belongs to exactly one cell: the one it leaves until now, the target after.
+    QUORVANE_ASSERT(cell.Get() && cell->GetChip() == &moving && moving.curCell.Get() == cell.Get(),
+                    "a falling chip leaves the cell that holds it and that it names");
+    QUORVANE_ASSERT(!target.GetChip(), "a chip falls only into a cell without one");
     const bool wasDropping = moving.isDropping;
     target.SetChip(&moving);
     if (Cell* self = cell.Get()) self->ReleaseChip();

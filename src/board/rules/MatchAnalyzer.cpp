@@ -6,6 +6,7 @@
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
 #include "board/elements/chips/SpecialChip.h"
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 
 namespace Quorvane {
@@ -17,7 +18,9 @@ void MatchAnalyzer::Awake() {
 Cell* MatchAnalyzer::Lookup(int32_t x, int32_t y) const {
     const Cell* self = cell.Get();
     BoardHandler* handler = self ? self->boardHandler.Get() : nullptr;
-    return handler ? handler->GetCell(x, y) : nullptr;
+    Cell* found = handler ? handler->GetCell(x, y) : nullptr;
+    QUORVANE_ASSERT(!found || (found->pos.x == x && found->pos.y == y), "the board's map and its cells agree on where each cell is");
+    return found;
 }
 
 bool MatchAnalyzer::DoesChipHaveSameColor(const Cell* s) const {
@@ -44,6 +47,10 @@ std::optional<Solution> MatchAnalyzer::AnalyzeMatchSolution(int32_t originX_, in
     const Chip* mine = self->GetChip();
     const int32_t x = self->pos.x;
     const int32_t y = self->pos.y;
+    // The analysis walks the board's map from the cell's own position and trusts the chip it finds
+    // there to be this cell's: a chip still naming the cell it left means a move was half done.
+    QUORVANE_ASSERT(Board::IsInside(x, y), "an analysed cell stands on the board");
+    QUORVANE_ASSERT(mine->curCell.Get() == self, "a cell and its chip point at each other");
 
     int32_t posH = 0, negH = 0, posV = 0, negV = 0;
     for (int32_t i = x + 1; i < Board::width && CanICountForSameColor(i, y); ++i) ++posH;
@@ -83,7 +90,14 @@ std::optional<Solution> MatchAnalyzer::AnalyzeMatchSolution(int32_t originX_, in
         }
     }
 
-    return Solution::FromPartners(x, y, originX_, originY_, negH, posH, negV, posV, square, special);
+    QUORVANE_ASSERT(negH + posH < Board::width && negV + posV < Board::height,
+                    "a run's partners and the analysed chip fit in one row or column of the board");
+    std::optional<Solution> found =
+        Solution::FromPartners(x, y, originX_, originY_, negH, posH, negV, posV, square, special);
+    QUORVANE_ASSERT(!found || found->b || found->s || found->count >= 3,
+                    "a match is a square, a line of three or more, or a special chip fired from here");
+    QUORVANE_ASSERT(!found || (found->x == x && found->y == y), "a match is made at the analysed cell");
+    return found;
 }
 
 }  // namespace Quorvane

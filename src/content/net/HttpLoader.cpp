@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "content/net/HttpWorkers.h"
+#include "engine/Assert.h"
 
 namespace Quorvane {
 namespace {
@@ -133,6 +134,7 @@ void HttpLoader::PostAsync(int index, std::string body) {
 
 bool HttpLoader::Finish(uint64_t serial, bool completed, LoadCallback& callback) {
     std::lock_guard<std::mutex> lock(lock_);
+    QUORVANE_ASSERT(serial <= serial_, "a call ends under a serial the loader handed out");
     if (serial != serial_ || !_bLoading) return false;
     _bLoading = false;
     if (httpWebRequest && !completed) httpWebRequest->Abort();

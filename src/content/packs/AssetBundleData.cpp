@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/packs/AssetBundleLoaderBase.h"
+#include "engine/Assert.h"
 #include "platform/StoredFile.h"
 
 namespace Quorvane {
@@ -55,6 +56,7 @@ bool AssetBundleData::LoadAssetBundle(bool bLoadWithDependencies_, const std::st
     ReadyReferenceList();
     IncreaseReference(strAskingBundle_);
     if (!ReadPack()) return false;
+    QUORVANE_ASSERT(assetbundle, "a pack read whole holds its archive");
     assetBundleDataState = E_AssetBundleDataState::LOADED;
     _listUsingAsset.clear();
     if (bLoadWithDependencies_) {
@@ -111,6 +113,7 @@ Routine AssetBundleData::LoadRoutine(std::weak_ptr<AssetBundleData> weak, bool w
     if (!self) co_return;
     if (askingState) askingState->isLoading = self->assetBundleDataState == State::LOADING;
 
+    QUORVANE_ASSERT(self->assetBundleDataState != State::LOADED || self->assetbundle, "a loaded pack holds its archive");
     if (self->assetBundleDataState == State::LOADED) {
         self->IncreaseReference(asking);
         if (onLoaded) onLoaded();
@@ -193,6 +196,8 @@ Routine AssetBundleData::LoadRoutine(std::weak_ptr<AssetBundleData> weak, bool w
         self = weak.lock();
         if (!self) co_return;
     }
+    QUORVANE_ASSERT(self->assetBundleDataState == State::LOADING && self->assetbundle,
+                    "a pack becomes loaded only from its own load, holding its archive");
     self->assetBundleDataState = State::LOADED;
     self->_listUsingAsset.clear();
     if (onLoaded) onLoaded();

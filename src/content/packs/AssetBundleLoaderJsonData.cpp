@@ -12,6 +12,7 @@
 #include "content/packs/PackIndex.h"
 #include "content/packs/PackManifest.h"
 #include "platform/StoredFile.h"
+#include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "framework/Debug.h"
 #include "platform/Backend.h"
@@ -110,6 +111,9 @@ void AssetBundleLoaderJsonData::InitAssetBunleLoader() {
 }
 
 void AssetBundleLoaderJsonData::AskRetry(Step failed, const std::string& message) {
+    // The question is asked once per failure: a second one would overwrite what the first retries.
+    QUORVANE_ASSERT(failed != Step::NONE && _eFailedStep == Step::NONE,
+                    "a step fails only while no retry question is waiting");
     _eFailedStep = failed;
     std::weak_ptr<int> alive = _lifetime;
     ShowDialog(message, [this, alive](bool yes) {

@@ -10,6 +10,7 @@
 #include "board/elements/blocks/Block.h"
 #include "board/elements/chips/SpecialChip.h"
 #include "board/rules/MatchAnalyzer.h"
+#include "engine/Assert.h"
 #include "engine/Graphics.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -143,6 +144,7 @@ void ControlManager::ShowChipSelector(const Cell& cell) {
 void ControlManager::CheckToSwap() {
     Cell* first = pressed1stCell.Get();
     Cell* second = pressed2ndCell.Get();
+    QUORVANE_ASSERT(!second || first, "a second cell is pressed only while a first one is selected");
     if (!first || !second) return;
     // A busy cell keeps the selection: dragging on may still succeed once it is free.
     if (IsBusy(*first) || IsBusy(*second)) return;
@@ -184,6 +186,7 @@ void ControlManager::CheckToSwap() {
 
 void ControlManager::CheckToBurstTheSpecialChip() {
     Cell* cell = pressed1stCell.Get();
+    QUORVANE_ASSERT(!cell || pressed2ndCell.Get() == cell, "a firework fires from the cell tapped twice");
     if (!cell || cell->SlotLayered || guidedSwap) return;
     auto* firework = dynamic_cast<Firecracker*>(cell->GetChip());
     if (!firework) return;
@@ -200,6 +203,7 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     Cell* A = cellA.Get();
     Cell* B = cellB.Get();
     if (!A || !B) co_return;
+    QUORVANE_ASSERT(Utils::IsAdjoiningCellOnStraight(A->pos, B->pos), "a swap is between straight neighbours");
     const Handle<Chip> a = A->GetChip();
     const Handle<Chip> b = B->GetChip();
     // The order matters to the pairing table: the chip that started on the selected cell first.
@@ -224,6 +228,8 @@ Routine ControlManager::SwapTwoItemsRoutine(Handle<Cell> cellA, Handle<Cell> cel
     const Handle<Chip> arrivedB = StillIn(b, cellB);
     A->SetChip(arrivedB.Get());
     B->SetChip(arrivedA.Get());
+    QUORVANE_ASSERT(!A->GetChip() || A->GetChip()->curCell.Get() == A, "a swapped chip names the cell it arrived in");
+    QUORVANE_ASSERT(!B->GetChip() || B->GetChip()->curCell.Get() == B, "a swapped chip names the cell it arrived in");
 
     const std::optional<Solution> solutionA = Analyse(*A);
     const std::optional<Solution> solutionB = Analyse(*B);

@@ -13,6 +13,7 @@
 #include "board/elements/blocks/Box.h"
 #include "board/elements/chips/SpecialChip.h"
 #include "board/elements/decorations/Conveyor.h"
+#include "engine/Assert.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -206,6 +207,7 @@ void IngameManager::ShowBoxGoalAsOnTheBoard(const BoardHandler& handler) {
 }
 
 void IngameManager::StartGame() {
+    QUORVANE_ASSERT(!routineMainLoop.IsRunning(), "a level runs one main loop");
     routineMainLoop = StartRoutine(ProcessGameRoutine());
 }
 
@@ -233,6 +235,7 @@ Routine IngameManager::ProcessGameRoutine() {
             // Goals before moves: the move that completes the goals with the last move clears.
             if (IsBoardSettled(*handler)) {
                 if (level_.IsClearAllCondition()) {
+                    QUORVANE_ASSERT(!routineFinale_.IsRunning(), "a level plays its finale once");
                     isRunning = false;
                     routineFinale_ = StartOnBoard(handler, ProcessFinale(this, handler));
                     co_return;
@@ -318,6 +321,7 @@ Routine IngameManager::TeachOnBoard(Handle<IngameManager> manager, Handle<BoardH
 }
 
 void IngameManager::AddMovesAfterOutOfMoves() {
+    QUORVANE_ASSERT(!isRunning && level_.MoveCount() == 0, "moves are added only to a level stopped for want of them");
     isRunning = true;
     level_.SetMoveCount(level_.MoveCount() + addedMovesAfterOutOfMoves);
 }
@@ -431,6 +435,8 @@ Routine IngameManager::ProcessFinale(Handle<IngameManager> manager, Handle<Board
         if (!board) break;
         const int32_t index = Engine::random().Range(0, static_cast<int32_t>(cells.size()));
         LevelProperty& level = manager->level_;
+        QUORVANE_ASSERT(level.MoveCount() > 0 && !manager->isRunning,
+                        "the finale turns the moves left into chips while the level takes no input");
         level.SetMoveCount(level.MoveCount() - 1);
         if (Cell* targetCell = cells[static_cast<size_t>(index)].Get()) {
             targetCell->DestroyChip();

@@ -1,5 +1,6 @@
 #include "shell/lobby/Lobby.h"
 
+#include "engine/Assert.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -47,6 +48,7 @@ UserData Lobby::ClearedRecord(const UserData& record) {
     UserData cleared = record;
     cleared.coin += LEVEL_REWARD;
     if (cleared.gid <= UserData::LEVEL_COUNT - 1) cleared.gid += 1;
+    QUORVANE_ASSERT(cleared.HoldsRecordRanges(), "a cleared level leaves the record within its ranges");
     return cleared;
 }
 
@@ -243,6 +245,8 @@ void Lobby::AddFurniture() {
         }
         return;
     }
+    QUORVANE_ASSERT(record->carstep <= UserData::CAR_STEPS && record->coin >= STEP_PRICE,
+                    "a car step is bought only while one is left and the coins pay for it");
     record->carstep += 1;
     record->coin -= STEP_PRICE;
     Save();

@@ -16,6 +16,7 @@
 #include "board/assets/TemplateStorage.h"
 #include "board/elements/Cell.h"
 #include "board/rules/MatchAnalyzer.h"
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Tween.h"
@@ -198,6 +199,8 @@ void Conveyor::ReceivePrevElement(Element* newBase, Element* newLayered) {
 
     cell->SetBase(newBase);
     cell->SetLayered(newLayered);
+    QUORVANE_ASSERT((!newBase || newBase->curCell.Get() == cell) && (!newLayered || newLayered->curCell.Get() == cell),
+                    "what a belt tile takes over names the tile's cell as its own");
 
     Conveyor* next = nextConveyor.Get();
     if (adjacent) {
