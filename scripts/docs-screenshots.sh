@@ -243,8 +243,15 @@ wait 0.5
 press BtnAddMoves
 wait 0.6
 EOF
-# docs/popups/popup_game_play.png is left as it is: the game never opens the level-start dialog by
-# itself (only its tests do), so no run of match3 shows it.
+# The level-start dialog: the game never opens it by itself, so the script does, over level 1
+# once its page is skipped.
+headless docs/popups/popup_game_play.png --level data/LevelJson/1.json --seed 1 <<'EOF'
+frames 300
+press btnSkip
+frames 30
+popup PopupGamePlay
+frames 40
+EOF
 
 # ---- readable labels: the lobby, levels and popups in both languages (docs/readable) ----------
 echo "== readable labels"

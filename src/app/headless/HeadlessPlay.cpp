@@ -256,6 +256,11 @@ std::optional<ScriptError> HeadlessPlay::Run(const ScriptCommand& c) {
                                                std::to_string(static_cast<int>(kStableLimitSeconds)) +
                                                " s of game time"};
             return std::nullopt;
+        case Kind::Popup:
+            // For pictures and tests of popups the game opens only on a path a script cannot reach.
+            if (!PopupManager::Instance()->Show(c.name))
+                return ScriptError{c.line, "there is no popup " + c.name + " to show"};
+            return std::nullopt;
         case Kind::Bot: {
             if (!LevelRunning()) return NoLevel(c);
             std::string played;

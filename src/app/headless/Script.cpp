@@ -52,6 +52,7 @@ constexpr CommandShape kCommands[] = {
     {"dump", ScriptCommand::Kind::Dump, 0, "dump"},
     {"seed", ScriptCommand::Kind::Seed, 1, "seed NUMBER"},
     {"scene", ScriptCommand::Kind::Scene, 1, "scene NAME"},
+    {"popup", ScriptCommand::Kind::Popup, 1, "popup NAME"},
     {"bot", ScriptCommand::Kind::Bot, 1, "bot random|greedy|smart"},
     {"kill", ScriptCommand::Kind::Kill, 0, "kill"},
     {"cheat", ScriptCommand::Kind::Cheat, 1, "cheat TEXT"},
@@ -187,6 +188,7 @@ ScriptParseResult ParseScript(std::istream& in) {
                                 "' is not a key (Left, Right, Up, Down, Space, Return, Escape, Tab, F11)");
                 break;
             case ScriptCommand::Kind::Scene:
+            case ScriptCommand::Kind::Popup:
                 command.name = words[1];
                 break;
             case ScriptCommand::Kind::Bot:

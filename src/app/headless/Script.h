@@ -53,7 +53,7 @@ inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Stable, Swap, Tap, Press, Key, Blur, Dump, Scene, Bot, Kill, Seed, Cheat, Player, Language, End
+        Wait, Frames, Stable, Swap, Tap, Press, Key, Blur, Dump, Scene, Popup, Bot, Kill, Seed, Cheat, Player, Language, End
     };
     Kind kind = Kind::End;
     int line = 0;

@@ -74,6 +74,20 @@ TEST_F(HeadlessRunTest, ACheatTypedInTheScriptRunsAsTheOverlaysButtonRunsIt) {
     for (const auto& refused : {cheats[1], cheats[2]}) EXPECT_EQ(refused["result"], "해당 치트 없음");
 }
 
+TEST_F(HeadlessRunTest, APopupNamedInTheScriptOpensOverTheLevelAndAnUnknownNameStopsTheRun) {
+    const Records trace = Play(Level(kThreeReds, "BA.C1:9", 5), "stable\npopup PopupGamePlay\nframes 2\n");
+    const Records popups = Events(trace, "popup");
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups.back()["name"], "PopupGamePlay");
+
+    HeadlessRunSettings settings;
+    settings.level = Level(kThreeReds, "BA.C1:9", 5);
+    settings.script = ParseScript("stable\npopup Nope\n").script;
+    const HeadlessRunReport report = PlayHeadless(settings);
+    EXPECT_EQ(report.exitStatus, 1);
+    EXPECT_EQ(report.error, "script line 2: there is no popup Nope to show");
+}
+
 TEST_F(HeadlessRunTest, ASwapThatMatchesNothingGoesBackAndCostsNoMove) {
     const Records trace =
         Play(Level(kThreeReds, "BA.C1:3", 5), "stable\nswap 0 1 1 1\nstable\ndump\nend\ndump\n");
