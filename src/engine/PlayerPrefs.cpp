@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/PlayerStore.h"
@@ -13,6 +14,7 @@ struct Current {
     std::mutex mutex;
     std::unique_ptr<KeyValueStore> store;
     PlayerStore::ErrorSink errorSink;
+    std::atomic<uint64_t> generation{0};
 };
 
 Current& TheCurrent() {
@@ -28,18 +30,26 @@ auto WithStore(Action action) {
     return action(*current.store);
 }
 
+// A change: readers that keep values learn, once it is made, that theirs may be out of date.
+template <typename Action>
+auto ChangingStore(Action action) {
+    auto result = WithStore(action);
+    ++TheCurrent().generation;
+    return result;
+}
+
 }  // namespace
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
-    return WithStore([&](KeyValueStore& store) { return store.SetInt(key, value); });
+    return ChangingStore([&](KeyValueStore& store) { return store.SetInt(key, value); });
 }
 
 bool PlayerPrefs::SetFloat(std::string_view key, float value) {
-    return WithStore([&](KeyValueStore& store) { return store.SetFloat(key, value); });
+    return ChangingStore([&](KeyValueStore& store) { return store.SetFloat(key, value); });
 }
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    return WithStore([&](KeyValueStore& store) { return store.SetString(key, value); });
+    return ChangingStore([&](KeyValueStore& store) { return store.SetString(key, value); });
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -59,17 +69,22 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 bool PlayerPrefs::DeleteKey(std::string_view key) {
-    return WithStore([&](KeyValueStore& store) { return store.DeleteKey(key); });
+    return ChangingStore([&](KeyValueStore& store) { return store.DeleteKey(key); });
 }
 
 bool PlayerPrefs::DeleteAll() {
-    return WithStore([](KeyValueStore& store) { return store.DeleteAll(); });
+    return ChangingStore([](KeyValueStore& store) { return store.DeleteAll(); });
 }
 
 void PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
     Current& current = TheCurrent();
     std::lock_guard lock(current.mutex);
     current.store = std::move(store);
+    ++current.generation;
+}
+
+uint64_t PlayerPrefs::Generation() {
+    return TheCurrent().generation.load();
 }
 
 void PlayerPrefs::SetErrorSink(std::function<void(const std::string&)> errorSink) {

@@ -5,6 +5,7 @@
 // store file in the player's data folder (Paths::UserDataDir()); tests and headless runs
 // set their own store first, usually a MemoryKeyValueStore, so that no player file is
 // touched. Every Set is saved before it returns; there is nothing to flush.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ public:
     // Replaces the current store. An empty pointer drops it, so that the next use opens the
     // player's store file again.
     static void SetStore(std::unique_ptr<KeyValueStore> store);
+
+    // Changes with every set, delete and replaced store: a reader that keeps values in memory
+    // (settings asked for every frame) reads them again only once this has moved.
+    static uint64_t Generation();
 
     // Where the player's store file reports damage and failed saves (stderr until set).
     // Applies to the file store open now and to any opened later. The sink runs while
