@@ -3,12 +3,19 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <string>
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
 #include "RedMoveBoard.h"
 #include "app/headless/PointerGestures.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
+#include "board/model/BoardIngredient.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Time.h"
 #include "play/level/ClearCondition.h"
 #include "play/level/Game.h"
@@ -86,6 +93,34 @@ TEST_F(LevelLoopTest, TheStartSequenceHoldsInputForItsTimeAndShowsTheGoals) {
     EXPECT_EQ(hud->TxtMoveCount->text, "20");
     EXPECT_EQ(hud->FindClearCondition(BoardIngredient::YellowChip)->txtClearConditionCount->text, "4");
     EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, EveryGoalKindShowsAPictureOfItsOwnAndAColourGoalTheChipsPicture) {
+    StartLevel(Picture({"pcpc", "gcyb", "cybg", "rryr"}), "BA.C1:9", 20);
+    Step(2);
+    // A colour goal's icon is the picture the board draws that colour with.
+    std::set<BoardIngredient> colours;
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            Cell* cell = board().GetCell(x, y);
+            Chip* chip = cell ? cell->GetChip() : nullptr;
+            if (!chip || !chip->Sprite()) continue;
+            SCOPED_TRACE(std::string(ToString(chip->type)));
+            EXPECT_EQ(ClearCondition::IconOf(chip->type), chip->Sprite()->sprite);
+            colours.insert(chip->type);
+        }
+    }
+    EXPECT_EQ(colours.size(), 6u);
+    // Every kind a goal can count down has a picture no other goal shows.
+    std::map<std::string, BoardIngredient> shownBy;
+    for (const char* code : {"BA.C1", "BA.C2", "BA.C3", "BA.C4", "BA.C5", "BA.C6", "BF", "BG", "LA", "MA", "YA"}) {
+        const BoardIngredient kind = GetBoardIngredient(code);
+        const std::string icon = ClearCondition::IconOf(kind);
+        EXPECT_FALSE(icon.empty()) << code;
+        const auto [it, fresh] = shownBy.emplace(icon, kind);
+        EXPECT_TRUE(fresh) << code << " shows " << icon << " as " << ToString(it->second) << " does";
+    }
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(LevelLoopTest, TheMoveThatCompletesTheGoalsWithTheLastMoveRunsTheFinaleNotTheOutOfMovesPopup) {
@@ -218,8 +253,10 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
     Press(Shown<PopupOutOfMoves>()->btnAddMoves);
     // A refused offer shakes its button from side to side, never up and down.
     float sideways = 0;
+    int grantedOn = -1;
     for (int frame = 0; frame < 72 && button; ++frame) {
         Step();
+        if (grantedOn < 0 && level().MoveCount() == 5) grantedOn = frame;
         if (!button) break;
         EXPECT_FLOAT_EQ(button->localPosition().y, rest.y) << "frame " << frame;
         sideways = std::max(sideways, std::abs(button->localPosition().x - rest.x));
@@ -229,6 +266,8 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
         EXPECT_EQ(Shown<PopupOutOfMoves>(), nullptr);
         EXPECT_TRUE(manager().isRunning);
         EXPECT_EQ(level().MoveCount(), 5);
+        // The coins fly for a second (60 frames from the release) before the moves are given.
+        EXPECT_EQ(grantedOn, 59);
     } else {
         EXPECT_NE(Shown<PopupOutOfMoves>(), nullptr);
         EXPECT_FALSE(manager().isRunning);
