@@ -13,6 +13,7 @@
 #include "app/headless/PointerGestures.h"
 #include "board/elements/Cell.h"
 #include "board/elements/chips/Chip.h"
+#include "board/assets/SpawnStringIngameEffect.h"
 #include "board/model/BoardIngredient.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -141,6 +142,30 @@ TEST_F(LevelLoopTest, TheMoveThatCompletesTheGoalsWithTheLastMoveRunsTheFinaleNo
     EXPECT_EQ(session->leftWith(), SceneParamData::State::CLEAR);
     EXPECT_FALSE(board().boardObj);
     EXPECT_FALSE(Game::Instance()->objPoolOfIngameEffects);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, TheLevelClearToastShowsForTwoSecondsBeforeTheFinaleGoesOn) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:3", 6);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    GameObject* hud = IngameUIManager::Existing()->gameObject();
+    const auto toastShown = [&] {
+        GameObject* toast = hud->Find("ToastMessageLevelClear");
+        return toast && toast->activeSelf() && SpawnStringIngameEffect::IsSpawned(toast);
+    };
+    ASSERT_TRUE(StepUntil(toastShown, 600));
+    const int64_t shownOn = Time::frameCount();
+    const auto clearSound = std::find_if(effects.begin(), effects.end(), [](const PlayedEffect& e) {
+        return e.name == "pt_sfx_ingame_level_clear";
+    });
+    ASSERT_NE(clearSound, effects.end());
+    EXPECT_EQ(clearSound->frame, shownOn);
+    // 120 frames of 1/60 s: still up on the last of them, gone on the next.
+    Step(119);
+    EXPECT_TRUE(toastShown());
+    Step();
+    EXPECT_FALSE(toastShown()) << "after " << Time::frameCount() - shownOn << " frames";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
