@@ -169,6 +169,26 @@ TEST_F(LevelLoopTest, TheLevelClearToastShowsForTwoSecondsBeforeTheFinaleGoesOn)
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(LevelLoopTest, ATurnThatLeavesNoMoveShufflesOnceTheBoardHasBeenStillForHalfASecond) {
+    // The swap pops the bottom reds; what falls after them has no move left.
+    StartLevel(Picture({"cpgg", "gcpy", "rrbr"}), "BA.C1:10", 20);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    int64_t lastMoving = -1;
+    int64_t shuffledOn = -1;
+    for (int frame = 0; frame < 600 && shuffledOn < 0; ++frame) {
+        Step();
+        if (!board().IsStableBoard()) lastMoving = Time::frameCount();
+        for (const PlayedEffect& e : effects)
+            if (e.name == "pt_sfx_ingame_block_shuffle") shuffledOn = e.frame;
+    }
+    ASSERT_GE(shuffledOn, 0) << "no shuffle";
+    // From the last frame anything moved: the first still frame, the decorations' wait (more than
+    // 0.03 s still: 2 frames), then more than half a second still (31 frames).
+    EXPECT_EQ(shuffledOn - lastMoving, 1 + 2 + 31);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
 TEST_F(LevelLoopTest, AfterTheFinaleTheTimeScaleIsExactlyOne) {
     StartLevel(Picture(kRedMoveBoard), "BA.C1:3", 6);
     WaitForPlay();
