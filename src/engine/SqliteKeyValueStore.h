@@ -59,6 +59,8 @@ public:
     // Where later errors are reported; an empty sink writes them to stderr.
     void SetErrorSink(ErrorSink errorSink);
     const std::filesystem::path& FilePath() const { return m_file; }
+    // How long each operation waits for another process's lock before it fails.
+    std::chrono::milliseconds LockWait() const { return m_lockWait; }
     // False while no file could be opened (writes are then held in memory and return false).
     bool IsOnDisk() const { return m_onDisk; }
     // True while some change of this run has not reached the file yet.

@@ -59,6 +59,11 @@ TEST(CommandLine, ThePlayOptionsTakeTheirValues) {
     EXPECT_EQ(good.options->trace, "-");
     EXPECT_EQ(good.options->script, "s.txt");
     EXPECT_EQ(Parse({}).options->jobs, 1);
+    // The most games and workers a run may ask for.
+    const CommandLineResult most = Parse({"--headless", "--bot", "random", "--runs", "100000", "--jobs", "256"});
+    ASSERT_TRUE(most.options) << most.error;
+    EXPECT_EQ(most.options->runs, 100000);
+    EXPECT_EQ(most.options->jobs, 256);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
@@ -85,6 +90,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
         {{"--runs", "0"}, "--runs needs a number of at least 1"},
         {{"--jobs", "two"}, "--jobs needs a number of at least 1"},
         {{"--runs"}, "--runs needs"},
+        {{"--runs", "100001"}, "--runs may be at most 100000"},
+        {{"--runs", "4", "--jobs", "257"}, "--jobs may be at most 256"},
         {{"--script"}, "--script needs a value"},
         {{"--trace", ""}, "--trace needs a value"},
         {{"--level", "a.json", "--showcase"}, "--level and --showcase are two different runs"},

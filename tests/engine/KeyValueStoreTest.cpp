@@ -13,15 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/PlayerStore.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "platform/Paths.h"
 
@@ -519,6 +522,37 @@ TEST_F(PlayerPrefsTest, OpensThePlayersStoreInTheDataFolderOnFirstUse) {
     EXPECT_EQ(PlayerPrefs::GetFloat("fbToken", 1.0f), 1.0f);
     PlayerPrefs::DeleteKey("fbToken");
     EXPECT_FALSE(PlayerPrefs::HasKey("fbToken"));
+}
+
+TEST_F(PlayerPrefsTest, ThePlayersStoreWaitsUpToTenSecondsForAnotherCopysLock) {
+    std::vector<std::string> errors;
+    PlayerPrefs::SetErrorSink([&](const std::string& e) { errors.push_back(e); });
+    ASSERT_TRUE(PlayerPrefs::SetInt("coin", 30));
+    // Another copy of the game holds the file for a second and a half: the save waits it out.
+    std::promise<void> locked;
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open((folder.Path() / SqliteKeyValueStore::kFileName).c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        } else {
+            locked.set_exception(std::make_exception_ptr(std::runtime_error(sqlite3_errmsg(db))));
+        }
+        sqlite3_close(db);
+    });
+    ASSERT_NO_THROW(locked.get_future().get());
+    EXPECT_TRUE(PlayerPrefs::SetInt("coin", 31));
+    other.join();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(SqliteKeyValueStore(folder.Path()).GetInt("coin"), 31);
+
+    // How long it would have waited, read back from the store the game opens.
+    const std::unique_ptr<KeyValueStore> store = PlayerStore::Open({});
+    const auto* file = dynamic_cast<const SqliteKeyValueStore*>(store.get());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->LockWait(), std::chrono::seconds(10));
 }
 
 TEST_F(PlayerPrefsTest, DamageToThePlayersStoreGoesToTheGivenErrorSink) {

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "GameFlowFixture.h"
 #include "shell/DataManager.h"
@@ -204,12 +206,17 @@ TEST_F(GameFlowTest, ARecordTheStoreRefusesIsSaidToBeUnsavedAndTheGameGoesOn) {
 }
 
 TEST_F(GameFlowTest, ClearingTheLastLevelPaysButKeepsItTheNextOne) {
-    UseLevel(45, "easy_level.json");
-    StoreRecord(Record(45, 0, 1));
-    const auto run = Play(std::string(kToLobby) + kWinNextLevel);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(StoredRecord(), Record(45, 90, 1));
-    EXPECT_EQ(run.LastState()["lobby"]["play"], (json{{"shown", true}, {"label", "45"}, {"caption", "Level "}}));
+    // The level before the last still opens the next one; the last has none after it.
+    for (const auto& [cleared, next] : {std::pair{44, 45}, std::pair{45, 45}}) {
+        SCOPED_TRACE("cleared level " + std::to_string(cleared));
+        UseLevel(cleared, "easy_level.json");
+        StoreRecord(Record(cleared, 0, 1));
+        const auto run = Play(std::string(kToLobby) + kWinNextLevel);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(StoredRecord(), Record(next, 90, 1));
+        EXPECT_EQ(run.LastState()["lobby"]["play"],
+                  (json{{"shown", true}, {"label", std::to_string(next)}, {"caption", "Level "}}));
+    }
 }
 
 TEST_F(GameFlowTest, ALostOrAbandonedLevelOnlyChangesTheMusic) {

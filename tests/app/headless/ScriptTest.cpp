@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/headless/Script.h"
 
 namespace Quorvane::App {
@@ -92,6 +94,34 @@ TEST(Script, TheFirstBadLineIsNamedWithWhatIsWrong) {
         EXPECT_EQ(result.error->line, c.line) << c.text;
         EXPECT_NE(result.error->message.find(c.says), std::string::npos) << result.error->message;
         EXPECT_FALSE(result.script);
+    }
+}
+
+TEST(Script, EachLimitTakesItsLastValueAndRefusesTheNext) {
+    struct Case {
+        std::string text;
+        const char* refusedWith;  // null: the script is taken
+    };
+    const Case cases[] = {
+        {"wait 3600\n", nullptr},
+        {"wait 3600.001\n", "wait 3600.001 is longer than 3600 s"},
+        {"frames 216000\n", nullptr},
+        {"frames 216001\n", "frames 216001 is more than 216000"},
+        // The whole script counts, newlines and comments too.
+        {"stable\n#" + std::string(kMaxScriptBytes - 9, '-') + "\n", nullptr},
+        {"stable\n#" + std::string(kMaxScriptBytes - 8, '-') + "\n", "the script is longer than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        auto result = ParseScript(c.text);
+        if (!c.refusedWith) {
+            EXPECT_FALSE(result.error) << result.error->message;
+            EXPECT_TRUE(result.script);
+        } else {
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->message, c.refusedWith);
+            EXPECT_FALSE(result.script);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "SpecialChipFixture.h"
 #include "board/Board.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "play/chips/Firecracker.h"
 #include "play/chips/ToyBall.h"
 
@@ -56,6 +57,23 @@ TEST_F(FireworkTest, AHorizontalBombSweepsItsRowOnePassEveryFourHundredthsOfASec
     Step(60);
     EXPECT_FALSE(HasChild(CellAt(3, 0), "eff_4x1"));
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(FireworkTest, ASweepPassLastsFourHundredthsOfASecondOfGameTimeNotThreeFrames) {
+    // At 1/60 s a frame, any pass from a thirtieth to a twentieth of a second ends on the third
+    // frame. Slowed to 0.6, every frame is a hundredth of game time: a pass ends on the fourth.
+    Time::SetTimeScale(0.6f);
+    constexpr int kHundredthsPerPass = 4;
+    Load(Picture({"rgbrgbrgbrgb"}));
+    PutChip(5, 0, I::HorizontalBomb);
+    FireworkAt(*this, 5, 0)->BurstSpecialChip();
+    for (int frame = 0; frame <= 11 * kHundredthsPerPass; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const int reach = std::min(11, frame / kHundredthsPerPass + 1);
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(Burst(x, 0), std::abs(x - 5) <= reach) << "x " << x;
+        EXPECT_EQ(CellAt(5, 0)->IsAlreadyBursting(), frame < 11 * kHundredthsPerPass);
+        Step();
+    }
 }
 
 TEST_F(FireworkTest, AVerticalBombInTheBottomRowStillTakesEightPasses) {

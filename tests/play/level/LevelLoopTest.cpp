@@ -3,11 +3,18 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
+#include <string>
 
 #include "../../board/BoardFixture.h"
 #include "LevelScenario.h"
 #include "RedMoveBoard.h"
 #include "app/headless/PointerGestures.h"
+#include "board/elements/Cell.h"
+#include "board/elements/chips/Chip.h"
+#include "board/assets/SpawnStringIngameEffect.h"
+#include "board/model/BoardIngredient.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Time.h"
@@ -91,6 +98,34 @@ TEST_F(LevelLoopTest, TheStartSequenceHoldsInputForItsTimeAndShowsTheGoals) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(LevelLoopTest, EveryGoalKindShowsAPictureOfItsOwnAndAColourGoalTheChipsPicture) {
+    StartLevel(Picture({"pcpc", "gcyb", "cybg", "rryr"}), "BA.C1:9", 20);
+    Step(2);
+    // A colour goal's icon is the picture the board draws that colour with.
+    std::set<BoardIngredient> colours;
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            Cell* cell = board().GetCell(x, y);
+            Chip* chip = cell ? cell->GetChip() : nullptr;
+            if (!chip || !chip->Sprite()) continue;
+            SCOPED_TRACE(std::string(ToString(chip->type)));
+            EXPECT_EQ(ClearCondition::IconOf(chip->type), chip->Sprite()->sprite);
+            colours.insert(chip->type);
+        }
+    }
+    EXPECT_EQ(colours.size(), 6u);
+    // Every kind a goal can count down has a picture no other goal shows.
+    std::map<std::string, BoardIngredient> shownBy;
+    for (const char* code : {"BA.C1", "BA.C2", "BA.C3", "BA.C4", "BA.C5", "BA.C6", "BF", "BG", "LA", "MA", "YA"}) {
+        const BoardIngredient kind = GetBoardIngredient(code);
+        const std::string icon = ClearCondition::IconOf(kind);
+        EXPECT_FALSE(icon.empty()) << code;
+        const auto [it, fresh] = shownBy.emplace(icon, kind);
+        EXPECT_TRUE(fresh) << code << " shows " << icon << " as " << ToString(it->second) << " does";
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(LevelLoopTest, TheMoveThatCompletesTheGoalsWithTheLastMoveRunsTheFinaleNotTheOutOfMovesPopup) {
     StartLevel(Picture(kRedMoveBoard), "BA.C1:3", 1);
     WaitForPlay();
@@ -109,6 +144,50 @@ TEST_F(LevelLoopTest, TheMoveThatCompletesTheGoalsWithTheLastMoveRunsTheFinaleNo
     EXPECT_EQ(session->leftWith(), SceneParamData::State::CLEAR);
     EXPECT_FALSE(board().boardObj);
     EXPECT_FALSE(Game::Instance()->objPoolOfIngameEffects);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, TheLevelClearToastShowsForTwoSecondsBeforeTheFinaleGoesOn) {
+    StartLevel(Picture(kRedMoveBoard), "BA.C1:3", 6);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    GameObject* hud = IngameUIManager::Existing()->gameObject();
+    const auto toastShown = [&] {
+        GameObject* toast = hud->Find("ToastMessageLevelClear");
+        return toast && toast->activeSelf() && SpawnStringIngameEffect::IsSpawned(toast);
+    };
+    ASSERT_TRUE(StepUntil(toastShown, 600));
+    const int64_t shownOn = Time::frameCount();
+    const auto clearSound = std::find_if(effects.begin(), effects.end(), [](const PlayedEffect& e) {
+        return e.name == "pt_sfx_ingame_level_clear";
+    });
+    ASSERT_NE(clearSound, effects.end());
+    EXPECT_EQ(clearSound->frame, shownOn);
+    // 120 frames of 1/60 s: still up on the last of them, gone on the next.
+    Step(119);
+    EXPECT_TRUE(toastShown());
+    Step();
+    EXPECT_FALSE(toastShown()) << "after " << Time::frameCount() - shownOn << " frames";
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(LevelLoopTest, ATurnThatLeavesNoMoveShufflesOnceTheBoardHasBeenStillForHalfASecond) {
+    // The swap pops the bottom reds; what falls after them has no move left.
+    StartLevel(Picture({"cpgg", "gcpy", "rrbr"}), "BA.C1:10", 20);
+    WaitForPlay();
+    Swap({2, 0}, {3, 0});
+    int64_t lastMoving = -1;
+    int64_t shuffledOn = -1;
+    for (int frame = 0; frame < 600 && shuffledOn < 0; ++frame) {
+        Step();
+        if (!board().IsStableBoard()) lastMoving = Time::frameCount();
+        for (const PlayedEffect& e : effects)
+            if (e.name == "pt_sfx_ingame_block_shuffle") shuffledOn = e.frame;
+    }
+    ASSERT_GE(shuffledOn, 0) << "no shuffle";
+    // From the last frame anything moved: the first still frame, the decorations' wait (more than
+    // 0.03 s still: 2 frames), then more than half a second still (31 frames).
+    EXPECT_EQ(shuffledOn - lastMoving, 1 + 2 + 31);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
@@ -222,8 +301,10 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
     Press(Shown<PopupOutOfMoves>()->btnAddMoves);
     // A refused offer shakes its button from side to side, never up and down.
     float sideways = 0;
+    int grantedOn = -1;
     for (int frame = 0; frame < 72 && button; ++frame) {
         Step();
+        if (grantedOn < 0 && level().MoveCount() == 5) grantedOn = frame;
         if (!button) break;
         EXPECT_FLOAT_EQ(button->localPosition().y, rest.y) << "frame " << frame;
         sideways = std::max(sideways, std::abs(button->localPosition().x - rest.x));
@@ -233,6 +314,8 @@ TEST_P(AddMovesTest, FiveMoreMovesCostAtLeastThreeHundredCoins) {
         EXPECT_EQ(Shown<PopupOutOfMoves>(), nullptr);
         EXPECT_TRUE(manager().isRunning);
         EXPECT_EQ(level().MoveCount(), 5);
+        // The coins fly for a second (60 frames from the release) before the moves are given.
+        EXPECT_EQ(grantedOn, 59);
     } else {
         PopupOutOfMoves* offer = Shown<PopupOutOfMoves>();
         ASSERT_NE(offer, nullptr);
