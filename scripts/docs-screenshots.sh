@@ -253,6 +253,67 @@ popup PopupGamePlay
 frames 40
 EOF
 
+# ---- settings, pause and the keys (docs/screenshots/settings, docs/screenshots/keys) ----------
+echo "== settings, pause and keys"
+mkdir -p docs/screenshots/settings docs/screenshots/keys
+# Popups open over 0.25 s: each picture waits past that.
+for lang in en ko; do
+  for shape in 1136x640 390x844; do
+    headless "docs/screenshots/settings/settings_${lang}_${shape}.png" --lang "$lang" --screen "$shape" <<EOF
+seed 1
+$(player 16 30 1)
+scene Lobby
+wait 1
+press btnSettings
+wait 0.5
+EOF
+    in_level16="seed 1
+$(player 16 30 1)
+scene Lobby
+press btnPlay
+scene Game
+stable
+press BtnOption
+wait 0.5"
+    headless "docs/screenshots/settings/pause_${lang}_${shape}.png" --lang "$lang" --screen "$shape" <<<"$in_level16"
+    headless "docs/screenshots/settings/giveup_${lang}_${shape}.png" --lang "$lang" --screen "$shape" <<<"$in_level16
+press btnExit
+wait 0.5"
+  done
+done
+headless docs/screenshots/settings/settings_from_pause_ko_1136x640.png --lang ko <<EOF
+$in_level16
+press btnSettings
+wait 0.5
+EOF
+# The keys: the cursor on a picked chip, the lobby's focus on Build, the focus in the clear popup.
+headless docs/screenshots/keys/level_cursor.png <<EOF
+seed 1
+$(player 16 30 1)
+scene Lobby
+press btnPlay
+scene Game
+stable
+key Right
+key Right
+key Up
+key Space
+wait 0.3
+EOF
+headless docs/screenshots/keys/lobby_focus.png <<EOF
+seed 1
+$(player 6 421 5)
+scene Lobby
+wait 1
+key Tab
+key Tab
+key Tab
+wait 0.3
+EOF
+headless docs/screenshots/keys/clear_focus.png <<<"$level1_cleared
+key Tab
+wait 0.3"
+
 # ---- readable labels: the lobby, levels and popups in both languages (docs/readable) ----------
 echo "== readable labels"
 scripts/readable-screenshots.sh "$game"
