@@ -127,14 +127,15 @@ Button* KeyFocus::focused() {
 void KeyFocus::Dispatch() {
     FocusState& f = focus();
     if (f.ring && !f.focused) f.ring.Reset();
-    if (TakerTakesKeys(f)) {
-        HideRing(f);
-        return;
-    }
     static constexpr Key kNavigation[] = {Key::Tab, Key::Left, Key::Right, Key::Up, Key::Down};
     const bool navigate = std::any_of(std::begin(kNavigation), std::end(kNavigation), Input::GetKeyDown);
     const bool confirm = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Return);
     const bool cancel = Input::GetKeyDown(Key::Escape);
+    // The taker is asked only when a key came: most frames have none.
+    if ((navigate || confirm || cancel || f.ring) && TakerTakesKeys(f)) {
+        HideRing(f);
+        return;
+    }
     if (!navigate && !confirm && !cancel) {
         // A focus the player can no longer reach (a popup came over it) loses its ring.
         if (Button* button = focused(); button && !(button->isActiveAndEnabled() &&

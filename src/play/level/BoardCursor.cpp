@@ -1,5 +1,8 @@
 #include "play/level/BoardCursor.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "board/Board.h"
 #include "board/BoardHandler.h"
 #include "board/elements/Cell.h"
@@ -76,6 +79,9 @@ void BoardCursor::Update() {
             ui->OnClickOption();
         return;
     }
+    // Until a key has shown the cursor (a pointer player never does) a frame costs nothing here.
+    static constexpr Key kKeys[] = {Key::Escape, Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::Return};
+    if (!shown_ && std::none_of(std::begin(kKeys), std::end(kKeys), Input::GetKeyDown)) return;
     if (!TakesKeys()) return;
     if (Input::GetKeyDown(Key::Escape)) {
         Cancel();
