@@ -118,7 +118,7 @@ void EngineAccess::Renew(GameObject& object) {
 }
 
 EngineInstance::EngineInstance(std::unique_ptr<Backend> backend, EngineSettings settings)
-    : backend_(std::move(backend)) {
+    : backend_(std::move(backend)), unseen_(settings.unseen) {
     registry_.serial = NextSerial();
     random_.Seed(settings.seed);
     // Another stream of its own, still fixed by the one seed.

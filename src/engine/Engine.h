@@ -62,6 +62,9 @@ struct EngineSettings {
     // The game's random generators: the gameplay one (everything that changes the board) and
     // the cosmetic one (shakes, particles, which hint shows), both from this one seed.
     uint64_t seed = 20261223;
+    // Nobody will ever look at these frames (bot games played for their figures): what is only
+    // for the eye may be left out. Nothing that changes the game may depend on it.
+    bool unseen = false;
 };
 
 namespace detail {
@@ -105,6 +108,7 @@ public:
     Backend& backend() { return *backend_; }
     Random& random() { return random_; }
     Random& cosmeticRandom() { return cosmeticRandom_; }
+    bool unseen() const { return unseen_; }
     Size2i screenSize() const;
     ScreenInsets safeArea() const;
     ObjectRegistry& registry() { return registry_; }
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<Backend> backend_;
     Random random_;
     Random cosmeticRandom_;
+    bool unseen_ = false;
     bool quit_ = false;
     std::function<void(const std::string&)> logSink_;  // a member, not a part: parts log as they go
     std::vector<PointerEvent> events_;
@@ -194,6 +199,8 @@ public:
     // Draws that only change what the game looks like (shakes, particles, which hint shows):
     // adding or changing an effect never moves a gameplay draw.
     static Random& cosmeticRandom() { return current().cosmeticRandom(); }
+    // EngineSettings::unseen: effects only for the eye may be skipped.
+    static bool unseen() { return current().unseen(); }
     static Size2i screenSize() { return current().screenSize(); }
     static ScreenInsets safeArea() { return current().safeArea(); }
 

@@ -18,6 +18,7 @@ HeadlessRunReport PlayHeadless(const HeadlessRunSettings& settings) {
     HeadlessBackend& backend = *owned;
     EngineSettings engineSettings;
     engineSettings.seed = settings.seed;
+    engineSettings.unseen = settings.unseen;
     Engine::Start(std::move(owned), engineSettings);
     FrameworkHooks::Install();
     {
@@ -62,6 +63,7 @@ GameResult PlayBotGame(const PacketGameInfo& level, BotStrategy strategy, uint64
     settings.level = level;
     settings.seed = seed;
     settings.bot = strategy;
+    settings.unseen = true;
     const auto start = std::chrono::steady_clock::now();
     GameResult game = PlayHeadless(settings).game;
     game.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -41,6 +41,8 @@ struct HeadlessRunSettings {
     // before the engine goes (false: it failed, and so does the run); a screenshot uses both.
     std::function<std::unique_ptr<HeadlessBackend>()> makeBackend;
     std::function<bool()> beforeShutdown;
+    // Played only for its figures (bot statistics): the board's effects for the eye are left out.
+    bool unseen = false;
 };
 
 struct HeadlessRunReport {

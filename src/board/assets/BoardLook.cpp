@@ -38,6 +38,10 @@ bool ReducedMotion() {
     return PlayerSettings::ReducedMotion();
 }
 
+bool Shown() {
+    return !Engine::unseen();
+}
+
 Color BurstColor(BoardIngredient type) {
     switch (type) {
         case BoardIngredient::RedChip: return {0.96f, 0.33f, 0.33f, 1};
@@ -51,7 +55,7 @@ Color BurstColor(BoardIngredient type) {
 }
 
 void Burst(Vec3 world, Color color, int count, float speed) {
-    if (count <= 0 || ReducedMotion()) return;
+    if (count <= 0 || ReducedMotion() || !Shown()) return;
     GameObject* object = SpawnEffect(kParticlesTemplate);
     if (!object) return;
     object->SetPosition(world);
@@ -104,7 +108,7 @@ void Squash(GameObject* picture, float seconds) {
 }
 
 void Shake(float strength, float seconds) {
-    if (ReducedMotion() || seconds <= 0) return;
+    if (ReducedMotion() || !Shown() || seconds <= 0) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     ShakeState& state = shake();
@@ -125,6 +129,11 @@ void Shake(float strength, float seconds) {
 }
 
 void ChipPopped(GameObject* picture, const Cell* cell, BoardIngredient type, float seconds) {
+    if (!Shown()) {
+        // The plain shrink, the cheapest tween that ends where the squash does.
+        if (picture) Tweens::Scale(picture, 0.0f, seconds);
+        return;
+    }
     Squash(picture, seconds);
     if (!cell) return;
     Burst(cell->gameObject()->position(), BurstColor(type), 8);

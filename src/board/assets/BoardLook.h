@@ -24,6 +24,9 @@ inline constexpr const char* kParticlesTemplate = "eff_particles";
 inline constexpr const char* kParticlePicture = "eff_particle";
 
 bool ReducedMotion();
+// False in a run nobody watches (bot statistics): particles, flashes of the look, shakes, trails
+// and praise are then not made, and a popped chip only shrinks.
+bool Shown();
 
 // The colour a chip of this ingredient bursts in; white for what has no colour.
 Color BurstColor(BoardIngredient type);

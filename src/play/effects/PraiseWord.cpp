@@ -65,7 +65,7 @@ GameObject* Showing() {
 
 void OnCombo(int matches) {
     const int row = RowFor(matches);
-    if (row == 0) return;
+    if (row == 0 || !BoardLook::Shown()) return;
     SpawnPool* pool = SpawnStringIngameEffect::Pool();
     if (!pool) return;
     // A word still on show gives way to the bigger one.

@@ -48,6 +48,7 @@ void LineSweep(GameObject* sweep, bool vertical, int cells, float sweepSeconds) 
 }
 
 void Ring(const Cell& cell) {
+    if (!BoardLook::Shown()) return;
     const Vec3 at = cell.gameObject()->position();
     if (GameObject* ring = BoardLook::Flash("eff_ring", at, 0.6f)) {
         ring->SetLocalScale({0.3f, 0.3f, 1});
@@ -61,6 +62,7 @@ void Ring(const Cell& cell) {
 }
 
 void Beam(Vec3 from, Vec3 to, float seconds) {
+    if (!BoardLook::Shown()) return;
     const Vec3 mid{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f, from.z};
     GameObject* beam = BoardLook::Flash("eff_beam", mid, seconds + kFadeSeconds);
     if (!beam) return;
@@ -76,11 +78,13 @@ void Beam(Vec3 from, Vec3 to, float seconds) {
 }
 
 void YarnRelease(Vec3 at, int chipsTaken) {
+    if (!BoardLook::Shown()) return;
     BoardLook::Burst(at, kYarnColor, 12 + std::min(chipsTaken, 12), 1.5f);
     if (chipsTaken > 0) BoardLook::Shake(5, 0.25f);
 }
 
 void Firework(const Cell& cell, int radius) {
+    if (!BoardLook::Shown()) return;
     const Vec3 at = cell.gameObject()->position();
     BoardLook::Burst(at, kStarColor, 6 + 5 * radius, 0.8f + 0.5f * static_cast<float>(radius));
     if (GameObject* star = BoardLook::Flash("eff_burst_star_ingame", at, 0.4f)) {
@@ -94,16 +98,19 @@ void Firework(const Cell& cell, int radius) {
 }
 
 void ToyBallStep(Vec3 at) {
+    if (!BoardLook::Shown()) return;
     BoardLook::Burst(at, {1.0f, 0.75f, 0.4f, 1}, 3, 0.5f);
 }
 
 void ToyBallEnd(const Cell& cell) {
+    if (!BoardLook::Shown()) return;
     BoardLook::Burst(cell.gameObject()->position(), {1.0f, 0.75f, 0.4f, 1}, 14, 1.4f);
     BoardLook::Shake(4, 0.2f);
     BoardSound::PlayLook("pt_sfx_ingame_shake_thump");
 }
 
 Routine Trail(Handle<GameObject> flying, Color color, float seconds) {
+    if (!BoardLook::Shown()) co_return;
     constexpr float kStep = 0.05f;
     for (float t = 0; t < seconds; t += kStep) {
         GameObject* item = flying.Get();

@@ -196,6 +196,25 @@ TEST_F(HeadlessRunTest, TheSameScriptAndSeedGiveTheSameTraceByteForByte) {
     EXPECT_NE(TraceOf(*level.document, script, 12), first);
 }
 
+// Bot statistics play unseen, without the board's effects for the eye: the games must be the
+// very games a watched run plays, trace for trace.
+TEST_F(HeadlessRunTest, ABotGamePlayedUnseenIsTheGameAWatchedRunPlays) {
+    std::string traces[2];
+    for (const bool unseen : {false, true}) {
+        HeadlessRunSettings settings;
+        settings.level = GeneratedLevel("BA.C1:30", 12);
+        settings.seed = 3;
+        settings.bot = BotStrategy::Smart;
+        settings.unseen = unseen;
+        std::ostringstream trace;
+        settings.trace = &trace;
+        const HeadlessRunReport report = PlayHeadless(settings);
+        ASSERT_EQ(report.exitStatus, 0) << report.error;
+        traces[unseen] = trace.str();
+    }
+    EXPECT_EQ(traces[1], traces[0]);
+}
+
 TEST_F(HeadlessRunTest, TheBotsGameReplayedAsAScriptIsTheSameGame) {
     // With a tutorial page the bot presses through its phases first, and the script says so.
     for (const std::string page : {"", "SwapBasics"}) {
