@@ -107,7 +107,12 @@ for t in "${targets[@]}"; do
       options=(-dict="$root/tests/fuzz/pack_manifest.dict")
       seeds=("$root/tests/fuzz/pack_seeds") ;;
   esac
-  cmake --build "$build" --target "$exe" -j "$(nproc)" >/dev/null
+  # Quiet when it builds; the compiler's and linker's words when it does not.
+  if ! built=$(cmake --build "$build" --target "$exe" -j "$(nproc)" 2>&1); then
+    echo "$built" | grep -E 'error|undefined|FAILED' >&2 || echo "$built" | tail -20 >&2
+    echo "fuzz: $exe does not build" >&2
+    exit 1
+  fi
   dir="$root/build-fuzz/fuzz/$t"
   run="$root/$build/fuzz/$t/run"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$run"
