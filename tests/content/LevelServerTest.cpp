@@ -2,6 +2,7 @@
 // error packet and the server keeps serving; the game's own level request is answered over HTTPS
 // at any path; the command line is checked before anything is served.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -141,19 +142,57 @@ TEST_F(LevelServerTest, EveryBadCommandGetsAnErrorPacketAndTheServerKeepsServing
     EXPECT_EQ(nlohmann::json::parse(res->body)["game"][0], nlohmann::json::parse(kLevelOne));
 }
 
-// Fifty clients that trickle their request's first bytes and then stall hold no worker for long:
-// a valid request is answered within two seconds all the same.
+// A connection from the loopback address `from` ("127.0.0.2") to the server; -1 when refused at
+// connect.
+int ConnectFrom(const char* from, int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &at.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What a client on `from` hears for a valid level request within two seconds: the reply's first
+// line, or "" when the connection is closed without one (or nothing comes in time).
+std::string AskFrom(const char* from, int port) {
+    const int fd = ConnectFrom(from, port);
+    if (fd < 0) return "";
+    const std::string body = Form(Load(1, 1));
+    const std::string request = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    const timeval wait{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string reply;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while (reply.find("\r\n") == std::string::npos && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            reply.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return reply.substr(0, reply.find("\r\n"));
+}
+
+// Fifty clients (ten on each of five addresses) that trickle their request's first bytes and then
+// stall hold no worker for long: a valid request is answered within two seconds all the same.
 TEST_F(LevelServerTest, SlowClientsCannotKeepAValidRequestWaiting) {
     auto server = StartServer(false);
     std::vector<int> slow;
     for (int i = 0; i < 50; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const std::string from = "127.0.0." + std::to_string(10 + i % 5);
+        const int fd = ConnectFrom(from.c_str(), server->port());
         ASSERT_GE(fd, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(static_cast<uint16_t>(server->port()));
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
         ASSERT_EQ(::send(fd, "POST / HT", 9, MSG_NOSIGNAL), 9);
         slow.push_back(fd);
     }
@@ -164,6 +203,33 @@ TEST_F(LevelServerTest, SlowClientsCannotKeepAValidRequestWaiting) {
     ASSERT_TRUE(res) << httplib::to_string(res.error());
     EXPECT_EQ(res->status, 200);
     for (const int fd : slow) ::close(fd);
+}
+
+// One address holds sixteen connections at most: past that it is turned away at once while
+// another address is still answered, and the places its connections free are taken again.
+TEST_F(LevelServerTest, OneAddressCannotTakeEveryConnection) {
+    auto server = StartServer(false);
+    std::vector<int> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(ConnectFrom("127.0.0.1", server->port()));
+        ASSERT_GE(held.back(), 0);
+    }
+    EXPECT_EQ(AskFrom("127.0.0.1", server->port()), "");
+    EXPECT_EQ(AskFrom("127.0.0.2", server->port()), "HTTP/1.1 200 OK");
+    for (const int fd : held) ::close(fd);
+    // The held connections would stay open for two seconds of idling; closed, they free their
+    // places as soon as the server sees them go.
+    std::string reply;
+    for (int tries = 0; tries < 50 && reply.empty(); ++tries) {
+        std::this_thread::sleep_for(10ms);
+        reply = AskFrom("127.0.0.1", server->port());
+    }
+    EXPECT_EQ(reply, "HTTP/1.1 200 OK");
+    // and the server stops with a connection still open
+    const int open = ConnectFrom("127.0.0.3", server->port());
+    EXPECT_GE(open, 0);
+    server.reset();
+    ::close(open);
 }
 
 TEST_F(LevelServerTest, TheGameLoadsALevelOverHttpsAtAnyPathAndHearsWhenItIsMissing) {

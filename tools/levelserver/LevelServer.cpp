@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "AddressBound.h"
 #include "LevelCommand.h"
 
 namespace Quorvane::LevelServer {
@@ -15,6 +16,8 @@ constexpr time_t READ_TIMEOUT_SECONDS = 1;
 constexpr time_t WRITE_TIMEOUT_SECONDS = 5;
 constexpr time_t KEEP_ALIVE_SECONDS = 2;
 constexpr std::size_t WORKERS = 128;
+// One address may hold this many connections at once, so one client never takes every worker.
+constexpr std::size_t CONNECTIONS_PER_ADDRESS = 16;
 
 void Send(httplib::Response& res, const CommandReply& reply) {
     res.status = reply.httpStatus;
@@ -71,32 +74,47 @@ bool Server::Bind(std::string& error) {
         Send(res, reply);
         res.status = 405;
     });
-    if (options_.port == 0) {
-        port_ = http_->bind_to_any_port(options_.bind);
-    } else {
-        port_ = http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1;
-    }
-    if (port_ <= 0) {
-        error = "cannot listen on " + options_.bind + " port " + std::to_string(options_.port);
+    // The HTTP server listens only where the door relays to; clients reach it through the door.
+    // The door relays each connection it lets in the moment it comes, so a burst reaches the HTTP
+    // server at once: its listening socket gets the system's full backlog rather than the library's
+    // five, or the connections past five would wait a second for the kernel to try again.
+    int backSocket = -1;
+    http_->set_socket_options([&backSocket](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        backSocket = sock;
+    });
+    backPort_ = http_->bind_to_any_port("127.0.0.1");
+    if (backPort_ > 0) ::listen(backSocket, SOMAXCONN);
+    door_ = std::make_unique<AddressBound>(CONNECTIONS_PER_ADDRESS);
+    if (backPort_ <= 0 || !door_->Bind(options_.bind, options_.port, error)) {
+        if (backPort_ <= 0) error = "cannot listen on 127.0.0.1 for the connections the door lets in";
+        door_.reset();
         http_.reset();
         return false;
     }
+    port_ = door_->port();
     return true;
 }
 
 void Server::Serve() {
-    if (http_) http_->listen_after_bind();
+    if (!http_) return;
+    std::thread back([this] { http_->listen_after_bind(); });
+    // stop() only reaches a server that runs, so it must not race the start.
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    door_->Run(backPort_);
+    http_->stop();
+    back.join();
 }
 
 void Server::ServeInBackground() {
     if (!http_ || thread_.joinable()) return;
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
-    // stop() only reaches a server that runs, so Stop must not race the start.
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The door listens from Bind on, so connections made from now on are accepted.
+    thread_ = std::thread([this] { Serve(); });
 }
 
 void Server::Stop() {
-    if (http_) http_->stop();
+    if (door_) door_->Stop();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The level server: answers the "load" web command at any path from a folder of level documents
 // (LevelCommand.h), over HTTPS when given a certificate and key, otherwise plain HTTP. Every
-// request is answered on its own, so a bad one never stops the serving.
+// request is answered on its own, so a bad one never stops the serving. One address holds at most
+// 16 connections at once (AddressBound.h).
 //
 //   LevelServer::Server server(options);
 //   if (!server.Bind(error)) ...;   // the port is taken, the certificate does not load, ...
@@ -19,6 +20,8 @@ class Server;
 }
 
 namespace Quorvane::LevelServer {
+
+class AddressBound;
 
 class Server {
 public:
@@ -44,7 +47,9 @@ public:
 private:
     Options options_;
     std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<AddressBound> door_;  // the public port, in front of http_
     int port_ = 0;
+    int backPort_ = 0;
     std::thread thread_;
 };
 
