@@ -18,26 +18,9 @@
 namespace Quorvane::PopupTemplates {
 namespace {
 
-constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};  // the panel's brown outline
 constexpr float kScreenCover = 4000;          // wider and taller than any screen in design units
 constexpr int kShopTitle = 27;                // string-table id of the shop's title
 constexpr float kMessageWidth = 410;          // the large frame (470 wide) less its border and air
-
-struct ButtonParts {
-    Button* button;
-    LocalizationText* label;
-};
-
-ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position, Vec2 size) {
-    Image* picture = AddPicture(parent, name, "ui_button", size.x, size.y);
-    GameObject* object = picture->gameObject();
-    object->SetLocalPosition(position);
-    auto* button = object->AddComponent<Button>();
-    button->size = size;
-    LocalizationText* label = AddText(*object, "Label", "", size.y);
-    ButtonLabel::Apply(*label, size);
-    return {button, label};
-}
 
 void BuildPopupCommon(GameObject& root) {
     root.AddComponent<CanvasGroup>();
@@ -47,7 +30,7 @@ void BuildPopupCommon(GameObject& root) {
     large->SetActive(false);
 
     LocalizationText* desc = AddText(root, "Desc", "", 26);
-    desc->color = kInk;
+    desc->color = INK;
     // A message breaks into lines inside the narrower of the two frames, whatever its language.
     desc->maxWidth = kMessageWidth;
     desc->wrap = true;
@@ -76,12 +59,9 @@ void BuildPopupCommon(GameObject& root) {
 void BuildPopupShop(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     AddDim(root);
-    GameObject* panel = AddPicture(root, "Panel", "ui_panel", 420, 300)->gameObject();
+    GameObject* panel = AddPanel(root, {420, 300});
 
-    LocalizationText* title = AddText(*panel, "Title", "", 30);
-    title->gameObject()->SetLocalPosition({0, 105, 0});
-    title->color = kInk;
-    BindLabel(*title, kShopTitle);
+    AddTitle(*panel, kShopTitle, {0, 105, 0}, 30);
     Image* sprite = AddPicture(*panel, "Sprite", "ui_coin", 96, 96);
     sprite->gameObject()->SetLocalPosition({0, 25, 0});
     ButtonParts cancel = AddButton(*panel, "ButtonCancel", {-90, -95, 0}, {150, 48});
@@ -110,7 +90,7 @@ void AddRowLabel(GameObject& panel, const std::string& name, int stringId, float
     LocalizationText* label = AddText(panel, name, "", 28);
     label->gameObject()->SetLocalPosition({kRowLabelX, y, 0});
     label->alignment = TextAlign::Left;
-    label->color = kInk;
+    label->color = INK;
     BindLabel(*label, stringId);
 }
 
@@ -133,13 +113,9 @@ Slider* AddSlider(GameObject& panel, const std::string& name, float y) {
 void BuildPopupSettings(GameObject& root) {
     root.AddComponent<CanvasGroup>();
     AddDim(root);
-    GameObject* panel = AddPicture(root, "Panel", "ui_panel", 640, 540)->gameObject();
-    LocalizationText* title = AddText(*panel, "Title", "", 38);
-    title->gameObject()->SetLocalPosition({0, 215, 0});
-    title->color = kInk;
-    BindLabel(*title, SettingsStrings::SETTINGS);
-    ButtonParts close = AddButton(*panel, "btnClose", {278, 228, 0}, {48, 48});
-    close.label->SetText("X");
+    GameObject* panel = AddPanel(root, {640, 540});
+    AddTitle(*panel, SettingsStrings::SETTINGS, {0, 215, 0}, 38);
+    ButtonParts close = AddButton(*panel, "btnClose", 0, {278, 228, 0}, {48, 48}, "X");
 
     auto* popup = root.AddComponent<PopupSettings>();
     const float rows[] = {130, 50, -30, -110, -190};
@@ -170,11 +146,49 @@ void BuildPopupSettings(GameObject& root) {
     popup->btnClose = close.button;
 }
 
+}  // namespace
+
 void RegisterOnce(const std::string& name, Templates::Builder builder) {
     if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
 }
 
-}  // namespace
+GameObject* AddPanel(GameObject& root, Vec2 size) {
+    return AddPicture(root, "Panel", "ui_panel", size.x, size.y)->gameObject();
+}
+
+LocalizationText* AddTitle(GameObject& parent, const std::string& text, Vec3 at, float size) {
+    LocalizationText* title = AddText(parent, "Title", text, size);
+    title->gameObject()->SetLocalPosition(at);
+    title->color = INK;
+    return title;
+}
+
+LocalizationText* AddTitle(GameObject& parent, int textId, Vec3 at, float size) {
+    LocalizationText* title = AddTitle(parent, std::string(), at, size);
+    BindLabel(*title, textId);
+    return title;
+}
+
+ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position, Vec2 size) {
+    Image* picture = AddPicture(parent, name, "ui_button", size.x, size.y);
+    GameObject* object = picture->gameObject();
+    object->SetLocalPosition(position);
+    auto* button = object->AddComponent<Button>();
+    button->size = size;
+    LocalizationText* label = AddText(*object, "Label", "", size.y);
+    ButtonLabel::Apply(*label, size);
+    return {button, label};
+}
+
+ButtonParts AddButton(GameObject& parent, const std::string& name, int labelId, Vec3 position, Vec2 size,
+                      const char* symbol) {
+    ButtonParts parts = AddButton(parent, name, position, size);
+    if (labelId != 0)
+        BindLabel(*parts.label, labelId);
+    else
+        parts.label->SetText(symbol);
+    return parts;
+}
 
 void BindLabel(LocalizationText& label, int stringId) {
     label.SetText(TableManager::LocalString(stringId));

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Templates.h"
 
 namespace Quorvane {
 
+class Button;
 class GameObject;
 class Image;
 class LocalizationText;
@@ -23,6 +25,7 @@ namespace PopupTemplates {
 inline constexpr const char* SORTING_LAYER = "Popup";
 inline constexpr float DIM_ALPHA = 0.6f;
 inline constexpr float SCREEN_MARGIN = 12.0f;  // kept between a popup and the safe area's edge
+inline constexpr Color INK{0.29f, 0.2f, 0.12f, 1};  // titles and texts on a panel: its brown outline
 
 // Registers "PopupCommon", "PopupShop" and "PopupSettings", each unless a template of that name exists already.
 void RegisterFrameworkTemplates();
@@ -42,6 +45,24 @@ Vec2 ContentSize(const GameObject& root);
 // A text child in the popup's layer.
 LocalizationText* AddText(GameObject& parent, const std::string& name, const std::string& text,
                           float fontSize);
+// The "Panel" picture a popup draws its content on.
+GameObject* AddPanel(GameObject& root, Vec2 size);
+// A "Title" text in ink: one the popup writes itself, or bound to string-table row `textId`.
+LocalizationText* AddTitle(GameObject& parent, const std::string& text, Vec3 at, float size);
+LocalizationText* AddTitle(GameObject& parent, int textId, Vec3 at, float size);
+
+struct ButtonParts {
+    Button* button;
+    LocalizationText* label;
+};
+// A button child with its label in the buttons' look (ButtonLabel); the label starts empty.
+ButtonParts AddButton(GameObject& parent, const std::string& name, Vec3 position, Vec2 size);
+// The same with the label bound to string-table row `labelId` (0: the text `symbol`, as "X").
+ButtonParts AddButton(GameObject& parent, const std::string& name, int labelId, Vec3 position, Vec2 size,
+                      const char* symbol = "");
+
+// Registers the template unless one of that name exists already.
+void RegisterOnce(const std::string& name, Templates::Builder builder);
 
 }  // namespace PopupTemplates
 }  // namespace Quorvane

@@ -31,44 +31,10 @@
 namespace Quorvane::IngamePopupParts {
 namespace {
 
-constexpr Color kInk{0.29f, 0.2f, 0.12f, 1};
-
-struct ButtonParts {
-    Button* button;
-    LocalizationText* label;
-};
-
-// A button whose label is string-table row `labelId` (0: a symbol, `symbol`).
-ButtonParts AddButton(GameObject& parent, const std::string& name, int labelId, Vec3 at, Vec2 size,
-                      const char* symbol = "") {
-    Image* picture = PopupTemplates::AddPicture(parent, name, "ui_button", size.x, size.y);
-    GameObject* object = picture->gameObject();
-    object->SetLocalPosition(at);
-    auto* button = object->AddComponent<Button>();
-    button->size = size;
-    LocalizationText* text = PopupTemplates::AddText(*object, "Label", symbol, size.y);
-    ButtonLabel::Apply(*text, size);
-    if (labelId != 0) PopupTemplates::BindLabel(*text, labelId);
-    return {button, text};
-}
-
-// A title the popup writes itself (unbound).
-LocalizationText* AddTitle(GameObject& parent, const std::string& text, Vec3 at, float size) {
-    LocalizationText* title = PopupTemplates::AddText(parent, "Title", text, size);
-    title->gameObject()->SetLocalPosition(at);
-    title->color = kInk;
-    return title;
-}
-
-LocalizationText* AddTitle(GameObject& parent, int textId, Vec3 at, float size) {
-    LocalizationText* title = AddTitle(parent, std::string(), at, size);
-    PopupTemplates::BindLabel(*title, textId);
-    return title;
-}
-
-GameObject* AddPanel(GameObject& root, Vec2 size) {
-    return PopupTemplates::AddPicture(root, "Panel", "ui_panel", size.x, size.y)->gameObject();
-}
+using PopupTemplates::AddButton;
+using PopupTemplates::AddPanel;
+using PopupTemplates::AddTitle;
+using PopupTemplates::ButtonParts;
 
 GameObject* AddLayoutGroup(GameObject& parent, Vec3 at) {
     GameObject* group = GameObject::Create("LayoutGroup", &parent);
@@ -145,7 +111,7 @@ void BuildClear(GameObject& root) {
     coin->gameObject()->SetLocalPosition({-40, 10, 0});
     LocalizationText* reward = PopupTemplates::AddText(*panel, "RewardText", "90", 34);
     reward->gameObject()->SetLocalPosition({30, 10, 0});
-    reward->color = kInk;
+    reward->color = PopupTemplates::INK;
     ButtonParts claim = AddButton(*panel, "BtnClaim", LevelStrings::CLAIM, {0, -85, 0}, {200, 56});
     ButtonParts close = AddButton(*panel, "BtnClose", 0, {218, 128, 0}, {44, 44}, "X");
     auto* popup = root.AddComponent<PopupGameClear>();
@@ -194,9 +160,7 @@ void BuildPause(GameObject& root) {
     popup->btnCancel = cancel.button;
 }
 
-void RegisterOnce(const char* name, Templates::Builder builder) {
-    if (!Templates::Has(name)) Templates::Register(name, std::move(builder));
-}
+using PopupTemplates::RegisterOnce;
 
 }  // namespace
 
