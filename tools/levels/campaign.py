@@ -151,3 +151,18 @@ def run(opts, plan, finished, progress):
 
 def batch_size(opts):
     return options.number(opts, "--batch")
+
+
+def play(tool, opts, plan, finished, progress, interrupted=""):
+    """run(), ending as a tool ends: 0 when every batch is through; 1 when the campaign stopped,
+    and 130 on Ctrl-C (`interrupted` says what else was left undone), each said on standard
+    error under the tool's name."""
+    try:
+        run(opts, plan, finished, progress)
+    except CampaignStopped as e:
+        print("%s: the campaign stopped: %s" % (tool, e), file=sys.stderr)
+        return 1
+    except KeyboardInterrupt:
+        print("%s: interrupted; the campaign's games were cancelled%s" % (tool, interrupted), file=sys.stderr)
+        return 130
+    return 0

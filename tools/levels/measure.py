@@ -180,14 +180,9 @@ def main(argv):
             print("level %d: greedy %.0f %%, smart %.0f %%%s" % (entry["level"], entry["greedy"]["winRate"] * 100,
                                                                  rate, mark), file=sys.stderr, flush=True)
 
-    try:
-        campaign.run(opts, plan, finished, progress)
-    except campaign.CampaignStopped as e:
-        print("measure: the campaign stopped: %s" % e, file=sys.stderr)
-        return 1
-    except KeyboardInterrupt:
-        print("measure: interrupted; the campaign's games were cancelled and no table was written", file=sys.stderr)
-        return 130
+    status = campaign.play("measure", opts, plan, finished, progress, " and no table was written")
+    if status:
+        return status
     table = {"runs": runs, "first": first, "guardSeeds": list(range(first, first + guard_count)), "levels": entries}
     with open(out, "w") as f:
         json.dump(table, f, indent=1, ensure_ascii=False)

@@ -87,15 +87,7 @@ def main(argv):
         with open(out_path, "w") as f:
             json.dump(moves, f, indent=1, sort_keys=True)
 
-    try:
-        campaign.run(opts, plan, finished, progress)
-    except campaign.CampaignStopped as e:
-        print("tune: the campaign stopped: %s" % e, file=sys.stderr)
-        return 1
-    except KeyboardInterrupt:
-        print("tune: interrupted; the campaign's games were cancelled", file=sys.stderr)
-        return 130
-    return 0
+    return campaign.play("tune", opts, plan, finished, progress)
 
 
 if __name__ == "__main__":
